@@ -1,6 +1,8 @@
 #include "platform/runtime/variant.h"
 
+#include "platform/runtime/dates.h"
 #include "platform/runtime/error.h"
+#include "platform/runtime/numbertext.h"
 
 #include <cmath>
 
@@ -16,19 +18,6 @@ QString numberText(double d) {
     return s;
 }
 
-bool parseNumber(const QString& text, double& out) {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return false;
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        bool ok = false;
-        qlonglong v = t.mid(2).toLongLong(&ok, 16);
-        out = static_cast<double>(v);
-        return ok;
-    }
-    bool ok = false;
-    out = t.toDouble(&ok);
-    return ok;
-}
 }  // namespace
 
 QString Variant::toString() const {
@@ -59,7 +48,7 @@ double Variant::toDouble() const {
     case Type::Double: return std::get<double>(v_);
     case Type::String: {
         double d = 0;
-        if (!parseNumber(std::get<QString>(v_), d)) typeMismatch();
+        if (!parseNumericText(std::get<QString>(v_), d)) typeMismatch();
         return d;
     }
     case Type::Date: {
@@ -94,11 +83,7 @@ QDateTime Variant::toDateTime() const {
     case Type::Date: return std::get<QDateTime>(v_);
     case Type::Null: invalidNull();
     case Type::String: {
-        const QString t = std::get<QString>(v_).trimmed();
-        for (const char* f : {"M/d/yyyy", "M/d/yyyy h:mm:ss AP", "M/d/yyyy h:mm:ss ap", "M/d/yyyy H:mm:ss"}) {
-            QDateTime d = QDateTime::fromString(t, QString::fromLatin1(f));
-            if (d.isValid()) return d;
-        }
+        if (auto d = ParseDateTime(std::get<QString>(v_).trimmed())) return *d;
         typeMismatch();
     }
     default: {

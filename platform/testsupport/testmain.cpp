@@ -1,5 +1,8 @@
-// Test entry point: a Qt application on the offscreen platform, then
-// every registered test.
+// Test entry point: a Qt application on the offscreen platform, the
+// program folder pointed at the build's, then every registered test.
+#include "platform/com/com.h"
+#include "platform/win/win.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,6 +11,12 @@
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    // Shipped databases and plug-ins live in the program folder, not
+    // beside the test programs.
+    if (const char* bin = std::getenv("MDS_BIN_DIR")) {
+        win::SetProgramFolder(QString::fromLocal8Bit(bin));
+        com::SetPluginFolder(QString::fromLocal8Bit(bin));
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

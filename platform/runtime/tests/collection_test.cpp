@@ -58,3 +58,11 @@ TEST(Variant, NullAndConversions) {
     EXPECT_EQ(rt::Variant(12.0).toString(), "12");
     EXPECT_THROW(rt::Variant("abc").toDouble(), rt::Error);
 }
+
+TEST(Variant, RefusesNonNumbersAndUnguessableYears) {
+    EXPECT_THROW(rt::Variant("nan").toDouble(), rt::Error);
+    EXPECT_THROW(rt::Variant("inf").toDouble(), rt::Error);
+    EXPECT_EQ(rt::Variant("&H10").toLong(), 16);
+    EXPECT_THROW(rt::Variant("12/31/0099").toDateTime(), rt::Error);
+    EXPECT_EQ(rt::Variant("03/15/2004").toDateTime().date(), QDate(2004, 3, 15));
+}
