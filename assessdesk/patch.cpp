@@ -7,6 +7,7 @@
 #include "platform/jet/jet.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/win.h"
 
@@ -30,27 +31,8 @@ namespace mds {
 
 namespace {
 
-// Pointer shape for the scope; only when a GUI application runs.
-class CursorScope {
-public:
-    explicit CursorScope(Qt::CursorShape shape) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(shape));
-            active_ = true;
-        }
-    }
-    ~CursorScope() {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-    }
-    CursorScope(const CursorScope&) = delete;
-    CursorScope& operator=(const CursorScope&) = delete;
-
-private:
-    bool active_ = false;
-};
-
 void ShowError(const QString& text) {
-    CursorScope normal(Qt::ArrowCursor);
+    ui::CursorScope normal(Qt::ArrowCursor);
     ui::MsgBox(text, ui::vbOKOnly);
 }
 
@@ -557,7 +539,7 @@ void PATCH::cmdOKCancel_Click(int index) {
         return;
     }
 
-    CursorScope busy(Qt::WaitCursor);
+    ui::CursorScope busy(Qt::WaitCursor);
     lblStatMsgs->show();
     lstStatus->show();
     // No second click while the patches let events run.
@@ -587,7 +569,7 @@ void PATCH::ShowPercent(long done, long total) {
 bool PATCH::load_form(clsSession& session, const QString& programFolder, QWidget* parent) {
     PATCH window(session, programFolder, parent);
     if (!window.CheckDataStore()) return true;
-    CursorScope normal(Qt::ArrowCursor);
+    ui::CursorScope normal(Qt::ArrowCursor);
     window.exec();
     return !window.endProgram();
 }

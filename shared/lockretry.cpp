@@ -2,6 +2,7 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/error.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "shared/messagetable.h"
 
@@ -36,25 +37,6 @@ namespace {
 // do not disturb it.
 qint64 elapsedMs(const QDateTime& start) { return start.msecsTo(rt::clock().now()); }
 
-// Pointer shapes around the prompt of the procedure form; only when a GUI
-// application runs.
-class CursorScope {
-public:
-    explicit CursorScope(Qt::CursorShape shape) {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(shape));
-            active_ = true;
-        }
-    }
-    ~CursorScope() {
-        if (active_) QGuiApplication::restoreOverrideCursor();
-    }
-    CursorScope(const CursorScope&) = delete;
-    CursorScope& operator=(const CursorScope&) = delete;
-
-private:
-    bool active_ = false;
-};
 
 }  // namespace
 
@@ -136,7 +118,7 @@ bool RunSqlWithRetry(jet::Database& db, const QString& sql, const jet::Params& p
 
 void RunStepWithRetry(const std::function<void()>& step, const QString& prompt,
                       const QDateTime& start) {
-    std::optional<CursorScope> busy;
+    std::optional<ui::CursorScope> busy;
     for (;;) {
         try {
             step();
@@ -146,7 +128,7 @@ void RunStepWithRetry(const std::function<void()>& step, const QString& prompt,
             if (!IsLockError(e.number())) throw;
             bool again;
             {
-                CursorScope normal(Qt::ArrowCursor);
+                ui::CursorScope normal(Qt::ArrowCursor);
                 again = RetryOnLock(prompt, QString::number(e.number()), kLockTimeLimit,
                                     e.description(), start);
             }

@@ -3,6 +3,7 @@
 #include "platform/jet/jet.h"
 #include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
+#include "platform/ui/cursor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/win.h"
 
@@ -263,13 +264,12 @@ bool IsValidForEditType(int editType, const QString& value, const QString& code)
 
 void CenterForm(QWidget* window) {
     if (!window) return;
-    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ui::CursorScope busy;
     if (QScreen* screen = window->screen()) {
         const QRect s = screen->geometry();
         window->move(s.x() + (s.width() - window->width()) / 2,
                      s.y() + s.height() / 2 - window->height() / 2);
     }
-    QGuiApplication::restoreOverrideCursor();
 }
 
 QString ChooseDirectory(QString& folder, QString& defaultFolder,
