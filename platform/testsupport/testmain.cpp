@@ -1,6 +1,8 @@
 // Test entry point: a Qt application on the offscreen platform, the
-// program folder pointed at the build's, then every registered test.
+// program folder pointed at the build's, no unscripted message boxes,
+// then every registered test.
 #include "platform/com/com.h"
+#include "platform/ui/scriptedprompter.h"
 #include "platform/win/win.h"
 
 #include <QApplication>
@@ -18,5 +20,10 @@ int main(int argc, char** argv) {
         com::SetPluginFolder(QString::fromLocal8Bit(bin));
     }
     ::testing::InitGoogleTest(&argc, argv);
+    // A box no test scripted fails that test at once instead of waiting
+    // for a click that never comes.
+    auto refuse = std::make_shared<ui::ScriptedPrompter>();
+    refuse->setFailureHook([](const QString& f) { ADD_FAILURE() << f.toStdString(); });
+    ui::setPrompter(refuse);
     return RUN_ALL_TESTS();
 }
