@@ -96,7 +96,8 @@ QString finishLine(QString line, int width) {
 void WrapText(QStringList& lines, QString& text, int width) {
     if (width < 1) width = 1;
     // The line ends are looked up afresh in what is left of the text, so
-    // that every CR LF ends its own line.
+    // that every CR LF ends its own line. The rest is kept whole (no cap
+    // on its length), so a long text loses nothing.
     while (text.size() > width || text.contains(u'\r')) {
         const int cr = static_cast<int>(text.indexOf(u'\r')) + 1;
         const int lf = static_cast<int>(text.indexOf(u'\n')) + 1;

@@ -1,0 +1,58 @@
+#include "recordaudit/basmdsvalidshare.h"
+
+#include "platform/runtime/dates.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/ui.h"
+#include "platform/win/win.h"
+#include "recordaudit/mdsvalidsettings.h"
+
+#include <QFileInfo>
+
+bool IsValidMDSDate(const QString& date) {
+    try {
+        if (date.size() == 10) {
+            const double year = rt::Val(rt::Mid(date, 7, 4));
+            if (year >= 0 && year <= 99) return false;
+        }
+        return rt::IsDate(rt::Variant(date));
+    } catch (...) {
+        return false;
+    }
+}
+
+QString AppendBackslash(const QString& path) {
+    if (path.isEmpty()) return path;
+    if (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) return path;
+    return path + QLatin1Char('/');
+}
+
+bool FileExists(const QString& pathAndFile) {
+    try {
+        if (rt::Trim(pathAndFile).isEmpty()) return false;
+        const QFileInfo info(win::ResolvePath(pathAndFile));
+        return info.exists() && info.isFile() && !info.isHidden();
+    } catch (...) {
+        return false;
+    }
+}
+
+namespace mdsvalid {
+
+QDate ReadDate(const QString& text) {
+    try {
+        if (!rt::IsDate(rt::Variant(text))) return QDate();
+        return rt::CDate(rt::Variant(text)).date();
+    } catch (...) {
+        return QDate();
+    }
+}
+
+void ShowLibraryMessage(const QString& text, bool critical) {
+    if (BatchCheck()) return;
+    try {
+        ui::MsgBox(text, ui::vbOKOnly | (critical ? ui::vbCritical : 0));
+    } catch (...) {
+    }
+}
+
+}  // namespace mdsvalid

@@ -1,0 +1,171 @@
+#include "recordaudit/basvaluerules.h"
+
+#include "platform/runtime/strings.h"
+#include "recordaudit/basheadertrailer.h"
+#include "recordaudit/basmdsvalidshare.h"
+#include "recordaudit/mdserrordll.h"
+
+#include <QStringList>
+
+using rt::Mid;
+using rt::Trim;
+using rt::UCase;
+
+namespace {
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isLetter(QChar c) {
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+// Characters past the end of a short number read as blanks.
+QChar charAt(const QString& s, int pos) { return pos <= s.size() ? s[pos - 1] : QChar(' '); }
+
+// Medicare or railroad number: a digit first needs nine digits; letters
+// first need 6 or 9 digits after one to three letters.
+QStringList medicareFindings(const QString& value) {
+    const QString m1 = QStringLiteral(
+        "For a Medicare Number, 1-3 alphabetic characters must be followed by 6 or 9 numeric "
+        "characters.");
+    QStringList found;
+    if (value.isEmpty()) return found;
+    const QChar first = value[0];
+    if (isDigit(first)) {
+        for (int pos = 2; pos <= 9; ++pos)
+            if (!isDigit(charAt(value, pos))) {
+                found << QStringLiteral(
+                    "The first 9 characters of the Medicare Number must be numeric since the "
+                    "first character is numeric.");
+                break;
+            }
+        return found;
+    }
+    if (!isLetter(first)) return found;
+    if (first.toUpper() == QLatin1Char('C') && Trim(value).size() < 2)
+        found << QStringLiteral(
+            "The Medicare Number must be at least 2 characters long if the first character is C.");
+    bool letters = true;
+    int digits = 0;
+    auto sixOrNine = [&] { return digits == 6 || digits == 9; };
+    for (int pos = 2; pos <= 12; ++pos) {
+        const QChar c = charAt(value, pos);
+        if (letters) {
+            if (pos <= 3 && isLetter(c)) continue;
+            if (!isDigit(c)) {
+                found << m1;
+                return found;
+            }
+            digits = 1;
+            letters = false;
+        } else if (isDigit(c)) {
+            ++digits;
+            if (pos == 12 && !sixOrNine()) found << m1;
+        } else {
+            if (!sixOrNine()) {
+                found << m1;
+                return found;
+            }
+            if (c != QLatin1Char(' ')) {
+                found << QStringLiteral(
+                    "For a Medicare Number, spaces must follow the numbers in a Railroad Number.");
+                return found;
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollection& items,
+                      MDSErrorSet& errorSet, bool IgnoreExtraData) {
+    const int i = item.ExportOrder;
+    const QString& loc = item.location;
+    auto report = [&](const QString& text, const QString& shown) {
+        AddValidationError(i, text + " (" + shown + ")", "ERROR", errorSet, item.location,
+                           item.form_desc);
+    };
+    const QString range = UCase(item.range);
+
+    // Unable to determine: a value made only of dashes.
+    if (value.startsWith(QLatin1Char('-')) && IsAllDashes(value)) {
+        if (!item.range.contains(QLatin1Char('-')))
+            report("The '-' (UTD) character is not allowed for this field.", value);
+        return;
+    }
+    if (loc != "FAC_DOC_CD" && loc != "S" && !HasNoLowerCase(value))
+        report("The value is required to be upper case.", value);
+
+    if (Trim(item.fld_type) == "DATE") {
+        QString date = Mid(value, 5, 2) + "/" + Mid(value, 7, 2) + "/" + Mid(value, 1, 4);
+        if (loc == "AA3") {
+            const QString t = Trim(value);
+            if (t.size() == 6)
+                date = Mid(t, 5, 2) + "/  /" + Mid(t, 1, 4);
+            else if (t.size() == 4)
+                date = "  /  /" + t;
+        }
+        bool valid = false;
+        if (rt::Val(rt::Left(date, 2)) <= 12) {
+            QString probe = date;
+            if (Mid(probe, 1, 2) == "  ") probe = "01" + Mid(probe, 3);
+            if (Mid(probe, 4, 2) == "  ") probe = Mid(probe, 1, 3) + "01" + Mid(probe, 6);
+            valid = mdsvalid::ReadDate(probe).isValid();
+        }
+        if (!valid && !(IgnoreExtraData && (loc == "ASMT_LCK" || loc == "CARE_LCK")))
+            report("The value is not a valid date.", date);
+        return;
+    }
+
+    if (range.contains("NUMERIC") && !range.contains("ALPHANUMERIC")) {
+        if (!rt::IsNumeric(rt::Variant(value))) {
+            report("The value is required to be numeric.", value);
+            return;
+        }
+        const double number = rt::CDbl(rt::Variant(value));
+        const double largest = rt::String(item.length, QChar('9')).toDouble();
+        if (number > largest || number < 0) report("The numeric value is out of range.", value);
+        const QString digits = mdsvalid::PlainNumber(number);
+        if (rt::String(item.length - digits.size(), QChar('0')) + digits != value)
+            report("The numeric value must contain leading zeros.", value);
+        return;
+    }
+
+    if (range.contains("TEXT") || range.contains("VALID")) {
+        if (i >= items.Item("I3A")->ExportOrder && i <= items.Item("I3E")->ExportOrder &&
+            !IsValidIcd9Code(value))
+            report("The value is not a valid ICD9 code.", value);
+        if (loc == "AA5A") {
+            const QString t = Trim(value);
+            if (t.size() < 9) report("The SSN must contain 9 digits.", value);
+            if (rt::Left(t, 3) == "000") report("The SSN cannot start with 000.", value);
+            if (t == "000000000")
+                report("The SSN cannot be all 0s.", value);
+            else if (t == "111111111")
+                report("The SSN cannot be all 1s.", value);
+            else if (t == "333333333")
+                report("The SSN cannot be all 3s.", value);
+            else if (t == "999999999")
+                report("The SSN cannot be all 9s.", value);
+            else if (t == "123456789")
+                report("The SSN cannot be 123456789.", value);
+        } else if (loc == "AA5B") {
+            for (const QString& finding : medicareFindings(value)) report(finding, value);
+        } else if (loc == "AA6A" || loc == "AA6B") {
+            if (Trim(value).contains(QLatin1Char(' ')) || value.contains(QLatin1Char('-')))
+                report("The value cannot have a '-' or a space.", value);
+        }
+        return;
+    }
+
+    if (!range.contains("ALPHANUMERIC")) {
+        const QString t = Trim(value);
+        if (!("," + UCase(Trim(item.range)) + ",").contains("," + t + ","))
+            report("The value is out of range.", t);
+        return;
+    }
+
+    const QString t = Trim(value);
+    if (!HasOnlyAllowedChars(t, "SPACE")) report("The value must be alphanumeric.", t);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// One item of an assessment record: its dictionary row, its place in the
+// record and its value in the record now being handled. Plain stored values;
+// the loader computes the positions.
+#include "platform/runtime/collection.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class clsMDSVar {
+public:
+    QString location;      // upper case, trimmed; also the key in the collection
+    QString form_desc;
+    QString range;
+    QString mdspict;
+    QString fld_type;
+    QString status_a;
+    QString status_am;
+    QString status_ao;
+    QString status_y;
+    QString status_ym;
+    QString status_yo;
+    QString status_q;
+    QString status_qm;
+    QString status_qo;
+    QString status_o;
+    QString status_om;
+    QString status_oo;
+    QString status_d;
+    QString status_r;
+    QString status_x;
+    QString stateoption;
+    QString rug95option;
+    QString rug97option;
+    QString skipme;        // "", "Y" (left out of the item edits) or "N"
+    std::int16_t checklistcnt = 0;
+    QString fieldname;
+    std::int16_t edittype = 0;
+    QString PCFile;
+    QString data;          // value in the current record
+    std::int16_t StartPos = 0;
+    std::int16_t length = 0;
+    std::int16_t ExportOrder = 0;
+    std::int16_t EndPos = 0;
+    QString MPAFoption;
+    QString mpafstate;
+    QString checklist_noa;
+};
+
+// Items of assessment records, in export order, keyed by upper-case location.
+using MDSVarCollection = rt::Collection<std::shared_ptr<clsMDSVar>>;

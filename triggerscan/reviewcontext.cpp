@@ -1,0 +1,7 @@
+#include "triggerscan/reviewcontext.h"
+
+RapReviewContext& rapContext() {
+    static RapReviewContext context;
+    return context;
+}
+
