@@ -123,7 +123,8 @@ TEST_F(ShippedDictionary, FixedPositionsAreWhereTheProgramsCutThem)
     const Pos others[] = {
         {"REC_ID", 1, 2}, {"AA8A", 260, 2}, {"AB10A", 317, 1}, {"I1RR", 618, 1}, {"S", 903, 300},
         {"T1AA", 1203, 1}, {"T3MDCR", 1220, 5}, {"T3STATE", 1225, 5}, {"U01RA", 1230, 2}, {"VA01A", 1590, 1},
-        {"VA18B", 1625, 1}, {"AA5B", 207, 12}, {"I3A", 632, 7}, {"DATA_END", 1812, 1}};
+        {"VA18B", 1625, 1}, {"AA5B", 207, 12}, {"I3A", 632, 7}, {"DATA_END", 1812, 1}, {"AA1C", 167, 18},
+        {"AT1", 91, 2}, {"CRG_RTN", 1813, 1}, {"LN_FD", 1814, 1}};
     auto check = [&](const Pos& p) {
         const Item* i = Find(p.location);
         ASSERT_NE(i, nullptr) << p.location;
@@ -135,6 +136,61 @@ TEST_F(ShippedDictionary, FixedPositionsAreWhereTheProgramsCutThem)
     for (const Pos& p : others)
         check(p);
     EXPECT_EQ(std::size(grouper), 108u);  // the 109 grouper items less the one it never cuts
+}
+
+// Items as the published record layout gives them: place, picture, type,
+// allowed values and status on each record kind (A AM AO Y YM YO Q QM QO O OM
+// OO D R X; A active, I inactive, B blank, S state option, F facility option).
+TEST_F(ShippedDictionary, ItemsMatchThePublishedLayout)
+{
+    struct Published {
+        const char* location;
+        int start;
+        int width;
+        const char* statuses;
+        const char* picture;
+        const char* fieldType;
+        const char* range;
+    };
+    const Published published[] = {
+        {"REC_ID", 1, 2, "AAAAAAAAAAAAAAA", "X(2)", "CODE", "B0,M0,X0"},
+        {"REC_TYPE", 3, 2, "AAAAAAAAAAAAAAA", "X(2)", "CODE", "A,AM,AO,Y,YM,YO,Q,QM,QO,O,OM,OO,D,R,X"},
+        {"P_REC_DT", 21, 8, "IIIAAAAAASISIIB", "YYYYMMDD", "DATE", "VALID DATE,SP"},
+        // only the versions this system writes
+        {"VCODE2", 42, 5, "AAAAAAAAAAAAAAA", "X(5)", "CODE", "1.10,1.20"},
+        {"RES_ID", 77, 14, "AAAAAAAAAAAAAAA", "X(14)", "TEXT", "VALID CODE,SP"},
+        {"AT2", 93, 1, "AAAAAAAAAAAAAAA", "X", "CODE", "1,2,SP"},
+        {"AT3E", 98, 1, "AAAAAAAAAAAAAAB", "X", "CHECKLIST", "0,1,SP"},
+        {"AT4D", 102, 1, "AAAAAAAAAAAAAAA", "X", "CHECKLIST", "0,1,SP"},
+        {"AT6", 133, 8, "AAAAAAAAAAAAAAA", "YYYYMMDD", "DATE", "VALID DATE,SP"},
+        {"SUB_REQ", 142, 1, "AAAAAAAAAAAAAAA", "X", "CODE", "1,2,3"},
+        {"AA3", 189, 8, "AAAAAAAAAAAAAAB", "YYYYMMDD", "DATE", "VALID FULL OR PARTIAL DATE,-"},
+        {"AA5A", 198, 9, "AAAAAAAAAAAAAAB", "X(9)", "TEXT", "VALID CODE,SP,-"},
+        {"AA8B", 262, 1, "AAAAAAAAAAAABBB", "X", "CODE", "1,2,3,4,5,6,7,8,SP"},
+        {"AB1", 263, 8, "AAAFFFFFFIFIAFB", "YYYYMMDD", "DATE", "VALID DATE"},
+        {"AB5F", 283, 1, "AAAFFFFFFIFIFFB", "X", "CHECKLIST", "0,1,-"},
+        {"AB8B", 307, 9, "AAAFFFFFFIFIFFB", "X(9)", "TEXT", "VALID TEXT,SP,-"},
+        // the not-applicable box of a group whose other boxes may be left blank
+        {"AB10A", 317, 1, "AAAFFFFFFIFIFFB", "X", "CHECKLIST", "0,1,-"},
+        {"AC1R", 348, 1, "AAAFFFFFFIFIFFB", "X", "CHECKLIST", "0,1,-,SP"}};
+    const char* kinds[] = {"a", "am", "ao", "y", "ym", "yo", "q", "qm", "qo", "o", "om", "oo", "d", "r", "x"};
+    auto dict = jet::OpenDatabase(Shipped("MDSDICT.MDB"), false, true);
+    for (const Published& p : published) {
+        const Item* i = Find(p.location);
+        ASSERT_NE(i, nullptr) << p.location;
+        EXPECT_EQ(i->start, p.start) << p.location;
+        EXPECT_EQ(i->width, p.width) << p.location;
+        auto rs = dict->OpenRecordset("SELECT * FROM mds_d110 WHERE location = ?", jet::RecordsetType::Snapshot,
+                                      {QString(p.location)});
+        ASSERT_FALSE(rs->Eof()) << p.location;
+        QString statuses;
+        for (const char* k : kinds)
+            statuses += rs->Fields(QString("status_") + k).toText();
+        EXPECT_EQ(statuses.toStdString(), p.statuses) << p.location;
+        EXPECT_EQ(rs->Fields("pict").toText().toStdString(), p.picture) << p.location;
+        EXPECT_EQ(rs->Fields("fld_type").toText().toStdString(), p.fieldType) << p.location;
+        EXPECT_EQ(rs->Fields("range").toText().toStdString(), p.range) << p.location;
+    }
 }
 
 TEST_F(ShippedDictionary, EveryItemTheRecordChecksNameExists)
