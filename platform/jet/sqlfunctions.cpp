@@ -157,6 +157,12 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     sqlite3_result_int(ctx, likeMatch(valueText(argv[0]), 0, valueText(argv[1]), 0) ? 1 : 0);
 }
 
+// a & b: Null counts as empty text unless both sides are Null.
+void fnCat(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (isNull(argv[0]) && isNull(argv[1])) { sqlite3_result_null(ctx); return; }
+    resultText(ctx, valueText(argv[0]) + valueText(argv[1]));
+}
+
 void fnIif(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_value(ctx, truthy(argv[0]) ? argv[1] : argv[2]);
 }
@@ -340,6 +346,7 @@ void reg(sqlite3* db, const char* name, int argc, void (*f)(sqlite3_context*, in
 void registerFunctions(sqlite3* db) {
     reg(db, "like", 2, fnLike);
     reg(db, "like", 3, fnLike);
+    reg(db, "jet_cat", 2, fnCat);
     reg(db, "jet_iif", 3, fnIif);
     reg(db, "jet_nz", 1, fnNz);
     reg(db, "jet_nz", 2, fnNz);

@@ -10,7 +10,7 @@ namespace jet {
 
 namespace {
 
-enum class T { Space, Word, Quoted, String, Number, Param, Punct, Date };
+enum class T { Space, Word, Quoted, String, Number, Param, Punct, Date, Raw };  // Raw: written out as it is
 
 struct Tok {
     T t;
@@ -185,6 +185,107 @@ const QSet<QString>& aggregates() {
     return a;
 }
 
+int sigBefore(const std::vector<Tok>& toks, int i) {
+    for (int j = i - 1; j >= 0; --j)
+        if (toks[j].t != T::Space) return j;
+    return -1;
+}
+
+int sigAfter(const std::vector<Tok>& toks, int i) {
+    for (int j = i + 1; j < static_cast<int>(toks.size()); ++j)
+        if (toks[j].t != T::Space) return j;
+    return -1;
+}
+
+bool isPunct(const Tok& t, const char* p) { return t.t == T::Punct && t.text == QLatin1String(p); }
+
+// True where the token at j ends an operand of "&": "&" binds more loosely
+// than arithmetic but more tightly than comparisons and the logical words.
+bool endsConcatOperand(const std::vector<Tok>& toks, int j) {
+    static const QSet<QString> compare = {"=", "<>", "<", ">", "<=", ">=", "!=", "==", ",", ";"};
+    static const QSet<QString> words = {
+        "select", "from", "where", "and", "or", "not", "xor", "eqv", "imp", "in", "like", "is", "between",
+        "as", "on", "having", "by", "asc", "desc", "distinct", "distinctrow", "all", "union", "into",
+        "values", "set", "exists", "top", "escape", "collate", "then", "else", "when", "end", "join",
+        "inner", "outer", "left", "right", "update", "insert", "delete",
+    };
+    const Tok& t = toks[j];
+    if (t.t == T::Punct) return compare.contains(t.text);
+    if (t.t == T::Number) {  // the count of TOP n
+        const int p = sigBefore(toks, j);
+        return p >= 0 && toks[p].t == T::Word && toks[p].word == QLatin1String("top");
+    }
+    if (t.t != T::Word) return false;
+    const int p = sigBefore(toks, j), n = sigAfter(toks, j);
+    if (p >= 0 && (isPunct(toks[p], ".") || isPunct(toks[p], "!"))) return false;
+    if (n >= 0 && isPunct(toks[n], ".")) return false;
+    if (t.word == QLatin1String("order") || t.word == QLatin1String("group"))
+        return n >= 0 && toks[n].t == T::Word && toks[n].word == QLatin1String("by");
+    if ((t.word == QLatin1String("left") || t.word == QLatin1String("right")) && n >= 0 && isPunct(toks[n], "("))
+        return false;  // the functions Left( and Right(
+    return words.contains(t.word);
+}
+
+// Rewrites each chain a & b & c as jet_cat(jet_cat(a, b), c): "&" treats
+// Null as empty text (only Null & Null is Null) and writes numbers as text,
+// where SQLite's || would give Null.
+void rewriteConcat(std::vector<Tok>& toks, const QString& sql) {
+    for (;;) {
+        int amp = -1;
+        for (int j = 0; j < static_cast<int>(toks.size()); ++j)
+            if (isPunct(toks[j], "&")) { amp = j; break; }
+        if (amp < 0) return;
+
+        // The left operand runs back to the nearest boundary at its level.
+        int start = amp, depth = 0;
+        for (int j = amp - 1; j >= 0; --j) {
+            if (isPunct(toks[j], ")")) ++depth;
+            else if (isPunct(toks[j], "(")) {
+                if (depth == 0) break;
+                --depth;
+            } else if (depth == 0 && endsConcatOperand(toks, j)) break;
+            start = j;
+        }
+        // The right side: operands split by "&" at this level up to a boundary.
+        std::vector<std::pair<int, int>> parts{{start, amp}};
+        int from = amp + 1, end = amp + 1;
+        depth = 0;
+        for (; end < static_cast<int>(toks.size()); ++end) {
+            if (isPunct(toks[end], "(")) ++depth;
+            else if (isPunct(toks[end], ")")) {
+                if (depth == 0) break;
+                --depth;
+            } else if (depth == 0 && isPunct(toks[end], "&")) {
+                parts.push_back({from, end});
+                from = end + 1;
+            } else if (depth == 0 && endsConcatOperand(toks, end)) break;
+        }
+        parts.push_back({from, end});
+        for (auto& [b, e] : parts) {
+            while (b < e && toks[b].t == T::Space) ++b;
+            while (e > b && toks[e - 1].t == T::Space) --e;
+            if (b == e) syntax(sql, QStringLiteral("missing operand of &"));
+        }
+
+        std::vector<Tok> chain;
+        for (size_t k = 1; k < parts.size(); ++k) {
+            chain.push_back({T::Raw, QStringLiteral("jet_cat"), {}});
+            chain.push_back({T::Punct, QStringLiteral("("), {}});
+        }
+        for (size_t k = 0; k < parts.size(); ++k) {
+            if (k > 0) {
+                chain.push_back({T::Punct, QStringLiteral(","), {}});
+                chain.push_back({T::Space, QStringLiteral(" "), {}});
+            }
+            chain.insert(chain.end(), toks.begin() + parts[k].first, toks.begin() + parts[k].second);
+            if (k > 0) chain.push_back({T::Punct, QStringLiteral(")"), {}});
+        }
+        const int first = parts.front().first, last = parts.back().second;
+        toks.erase(toks.begin() + first, toks.begin() + last);
+        toks.insert(toks.begin() + first, chain.begin(), chain.end());
+    }
+}
+
 bool sqliteKeyword(const QString& w) {
     const QByteArray b = w.toUtf8();
     return sqlite3_keyword_check(b.constData(), b.size()) != 0;
@@ -198,6 +299,7 @@ Translated translateSql(const QString& jetSql, const std::function<QString(const
     while (!toks.empty() && (toks.back().t == T::Space || (toks.back().t == T::Punct && toks.back().text == ";")))
         toks.pop_back();
     while (!toks.empty() && toks.front().t == T::Space) toks.erase(toks.begin());
+    rewriteConcat(toks, jetSql);
 
     Translated tr;
     auto nextSig = [&](size_t i) -> int {
@@ -257,6 +359,7 @@ Translated translateSql(const QString& jetSql, const std::function<QString(const
             afterTable = false;
             break;
         case T::Param:
+        case T::Raw:
             out += t.text;
             afterTable = false;
             break;
@@ -283,8 +386,6 @@ Translated translateSql(const QString& jetSql, const std::function<QString(const
             } else if (p == ")") {
                 --depth;
                 out += p;
-            } else if (p == "&") {
-                out += QStringLiteral("||");
             } else if (p == "/") {
                 out += QStringLiteral("* 1.0 /");
             } else if (p == "*" && pendingDeleteStar) {

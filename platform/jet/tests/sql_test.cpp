@@ -24,7 +24,8 @@ protected:
         db->CreateTable("CMI", {{"setcode", FieldType::Text, 10}, {"setname", FieldType::Text, 30},
                                 {"default", FieldType::Text, 1}, {"defaultstate", FieldType::Text, 1}});
         db->CreateTable("tblConvertGroups", {{"name", FieldType::Text, 20}, {"group", FieldType::Text, 10}});
-        db->CreateTable("residents", {{"kel_resid", FieldType::Text, 10}, {"mdsaa1a", FieldType::Text, 20}});
+        db->CreateTable("residents", {{"kel_resid", FieldType::Text, 10}, {"mdsaa1a", FieldType::Text, 20},
+                                      {"mdsaa8b", FieldType::Text, 10}});
         db->CreateTable("mds", {{"qid", FieldType::Text, 12}, {"reabstra", FieldType::Text, 1},
                                 {"actionrs", FieldType::Text, 1}, {"mdsa3b", FieldType::Text, 8}});
         db->CreateTable("category_brand", {{"category_id", FieldType::Long}, {"brand_description", FieldType::Text, 40}});
@@ -45,12 +46,13 @@ protected:
             "INSERT INTO CMI VALUES ('B2', 'State', '', '*')",
             "INSERT INTO CMI VALUES ('C3', 'Other', '', '')",
             "INSERT INTO tblConvertGroups VALUES ('weight', 'KG')",
-            "INSERT INTO residents VALUES ('9', 'Jones')",
-            "INSERT INTO residents VALUES ('10', 'adams')",
-            "INSERT INTO residents VALUES ('2', NULL)",
+            "INSERT INTO residents VALUES ('9', 'Jones', ' x ')",
+            "INSERT INTO residents VALUES ('10', 'adams', NULL)",
+            "INSERT INTO residents VALUES ('2', NULL, NULL)",
             "INSERT INTO mds VALUES ('10-00002', '0', '5', '1')",
             "INSERT INTO mds VALUES ('10-00001', '0', '3', '1')",
             "INSERT INTO mds VALUES ('1-00001', '0', '7', '1')",
+            "INSERT INTO mds VALUES ('3-00001', NULL, NULL, NULL)",
             "INSERT INTO category_brand VALUES (1, 'Tylenol')",
             "INSERT INTO category_brand VALUES (2, 'advil')",
             "INSERT INTO category_brand VALUES (2, 'Advil')",
@@ -120,6 +122,24 @@ TEST_F(SqlTest, DialectStatementsRunAsWritten) {
         {"SELECT Str(5) & '|' & Str(-5) & '|' & Val(' 1 2x') AS v FROM residents WHERE kel_resid = '2'", 1, "v",
          " 5|-5|12"},
         {"SELECT kel_resid & '-' & mdsaa1a AS v FROM residents WHERE kel_resid='9'", 1, "v", "9-Jones"},
+        // & reads Null as empty text (only Null & Null is Null), writes numbers
+        // as text and binds more loosely than arithmetic, more tightly than
+        // comparisons and the logical words.
+        {"SELECT kel_resid & '-' & mdsaa1a AS v FROM residents WHERE kel_resid='2'", 1, "v", "2-"},
+        {"SELECT mdsaa1a & kel_resid AS v, kel_resid FROM residents WHERE kel_resid='2'", 1, "v", "2"},
+        {"SELECT * FROM residents WHERE mdsaa1a & mdsaa1a IS NULL", 1, "kel_resid", "2"},
+        {"SELECT * FROM residents WHERE trim$(mdsaa8b & '') = '' ORDER BY kel_resid", 2, "kel_resid", "10"},
+        {"SELECT '[' & trim$(mdsaa8b & '') & ']' AS v FROM residents WHERE kel_resid='9'", 1, "v", "[x]"},
+        {"SELECT qid FROM mds WHERE actionrs & '' <> '7' AND qid = '3-00001'", 1, "qid", "3-00001"},
+        {"SELECT qid FROM mds WHERE actionrs <> '7' AND qid = '3-00001'", 0, nullptr, nullptr},
+        {"SELECT qid FROM mds WHERE NOT actionrs & '' = '' ORDER BY qid", 3, "qid", "1-00001"},
+        {"SELECT 1 + 2 & 'x' & 7 / 2 & 4 / 2 & -1 AS v FROM residents WHERE kel_resid='9'", 1, "v", "3x3.52-1"},
+        {"SELECT Len(mdsaa1a & 'ab') AS v FROM residents WHERE kel_resid='2'", 1, "v", "2"},
+        {"SELECT TOP 1 kel_resid & 'z' AS v FROM residents WHERE '2' & '' = kel_resid & mdsaa1a", 1, "v", "2z"},
+        {"SELECT * FROM residents WHERE mdsaa1a & '' BETWEEN 'J' & '' AND 'K' ORDER BY kel_resid & ''", 1,
+         "kel_resid", "9"},
+        {"SELECT (kel_resid & mdsaa1a) & (mdsaa1a & '!') AS v FROM residents WHERE kel_resid IN ('2' & '', '3')", 1,
+         "v", "2!"},
         // TOP, DISTINCTROW, True/False, division, Mod, texts in double quotes.
         {"SELECT TOP 2 * FROM residents ORDER BY Val(kel_resid) DESC;", 2, "kel_resid", "10"},
         {"SELECT DISTINCTROW kel_resid FROM residents", 3, nullptr, nullptr},
@@ -132,7 +152,7 @@ TEST_F(SqlTest, DialectStatementsRunAsWritten) {
         {"SELECT * FROM residents WHERE mdsaa1a = Null", 0, nullptr, nullptr},
         {"SELECT * FROM residents WHERE mdsaa1a Is Null", 1, "kel_resid", "2"},
         // Dates.
-        {"SELECT * FROM mds WHERE #1/2/2002# > #12/31/2001#", 3, nullptr, nullptr},
+        {"SELECT * FROM mds WHERE #1/2/2002# > #12/31/2001#", 4, nullptr, nullptr},
         {"SELECT #2/29/2000 1:05:00 PM# AS v FROM residents WHERE kel_resid = '9'", 1, "v", "2000-02-29 13:05:00"},
         // Text compares without regard to case.
         {"SELECT * FROM residents WHERE mdsaa1a = 'ADAMS'", 1, "kel_resid", "10"},
@@ -158,7 +178,7 @@ TEST_F(SqlTest, DialectWritesRunAsWritten) {
     const std::pair<const char*, long> cases[] = {
         {"UPDATE screens set tag='EXTERNAL:FIELD:MDSEXTER' where screenname='SECT_B'", 1},
         {"UPDATE VIEWS set tag='x' WHERE views.order = 1", 2},
-        {"UPDATE mds SET mdsa3b = '0'", 3},
+        {"UPDATE mds SET mdsa3b = '0'", 4},
         {"INSERT INTO mds (qid, reabstra) VALUES('2-00001', '0')", 1},
         {"DELETE FROM mds where qid like '1-*'", 1},
         {"UPDATE CMI SET [default] = '' WHERE default = '*'", 1},
@@ -205,6 +225,7 @@ TEST_F(SqlTest, InFileReadsAndWritesAnotherDatabase) {
 
 TEST_F(SqlTest, UnknownFunctionsAndBadLiteralsAreSyntaxErrors) {
     for (const char* sql : {"SELECT Bogus$(kel_resid) FROM residents", "SELECT * FROM mds WHERE #13/45/2002# > 1",
-                            "SELECT * FROM mds WHERE qid = 'open"})
+                            "SELECT * FROM mds WHERE qid = 'open", "SELECT kel_resid & FROM residents",
+                            "SELECT * FROM residents WHERE kel_resid = & 'x'", "SELECT Len(& 'x') FROM residents"})
         EXPECT_EQ(errorOf([&] { db->OpenRecordset(sql); }), jet::err::SyntaxError) << sql;
 }
