@@ -15,6 +15,8 @@
 //   their `$` forms), TOP n, DISTINCTROW, True/False, reserved words as column
 //   names (order, default, group …), [bracketed] names, "double-quoted"
 //   texts, `IN '<file>'` on another database file, `/` never integer division.
+// - UPDATE a INNER JOIN b ON … SET a.col = b.col … writes the first table;
+//   columns to set may be qualified (t.col).
 // - Values go in as bound parameters: `?` in order, or `:name` / `@name`.
 #include "platform/runtime/error.h"
 #include "platform/runtime/variant.h"

@@ -286,6 +286,152 @@ void rewriteConcat(std::vector<Tok>& toks, const QString& sql) {
     }
 }
 
+bool isWordTok(const Tok& t, const char* w) { return t.t == T::Word && t.word == QLatin1String(w); }
+
+// UPDATE's columns to set are plain names to SQLite: "SET t.col = …" and
+// "SET [t].[col] = …" lose their qualifier.
+void unqualifySetTargets(std::vector<Tok>& toks) {
+    const int upd = sigAfter(toks, -1);
+    if (upd < 0 || !isWordTok(toks[upd], "update")) return;
+    int set = -1, depth = 0;
+    for (int j = 0; j < static_cast<int>(toks.size()); ++j) {
+        if (isPunct(toks[j], "(")) ++depth;
+        else if (isPunct(toks[j], ")")) --depth;
+        else if (depth == 0 && isWordTok(toks[j], "set")) { set = j; break; }
+    }
+    if (set < 0) return;
+    depth = 0;
+    bool target = true;  // the next name is a column to set
+    for (int j = set + 1; j < static_cast<int>(toks.size()); ++j) {
+        const Tok& t = toks[j];
+        if (t.t == T::Space) continue;
+        if (isPunct(t, "(")) ++depth;
+        else if (isPunct(t, ")")) --depth;
+        if (depth == 0 && (isWordTok(t, "where") || isWordTok(t, "from"))) return;
+        if (depth == 0 && isPunct(t, ",")) { target = true; continue; }
+        if (target && (t.t == T::Word || t.t == T::Quoted)) {
+            const int dot = sigAfter(toks, j);
+            if (dot >= 0 && (isPunct(toks[dot], ".") || isPunct(toks[dot], "!"))) {
+                toks.erase(toks.begin() + j, toks.begin() + dot + 1);
+                while (j < static_cast<int>(toks.size()) && toks[j].t == T::Space) toks.erase(toks.begin() + j);
+            }
+        }
+        target = false;
+    }
+}
+
+// UPDATE a INNER JOIN b ON x [INNER JOIN c ON y] SET … [WHERE w] becomes
+// UPDATE a SET … FROM b, c WHERE (x) AND (y) [AND (w)]: SQLite writes the
+// first table and reads the others.
+void rewriteUpdateJoin(std::vector<Tok>& toks, const QString& sql) {
+    int set = -1, depth = 0;
+    bool join = false;
+    for (int j = 0; j < static_cast<int>(toks.size()); ++j) {
+        if (isPunct(toks[j], "(")) ++depth;
+        else if (isPunct(toks[j], ")")) --depth;
+        else if (isWordTok(toks[j], "join")) join = true;
+        else if (depth == 0 && isWordTok(toks[j], "set")) { set = j; break; }
+    }
+    const int upd = sigAfter(toks, -1);
+    if (!join || set < 0 || upd < 0 || !isWordTok(toks[upd], "update")) return;
+
+    using Span = std::vector<Tok>;
+    auto trim = [](Span s) {
+        while (!s.empty() && s.front().t == T::Space) s.erase(s.begin());
+        while (!s.empty() && s.back().t == T::Space) s.pop_back();
+        return s;
+    };
+    // Parentheses that only group joins are dropped: leading "(" of a table,
+    // and the ")" that close such groups after a table or a condition.
+    auto balance = [&](Span s) {
+        s = trim(s);
+        while (!s.empty() && isPunct(s.front(), "(")) s = trim(Span(s.begin() + 1, s.end()));
+        int d = 0;
+        for (const Tok& t : s) d += isPunct(t, "(") ? 1 : isPunct(t, ")") ? -1 : 0;
+        while (d < 0 && !s.empty() && isPunct(s.back(), ")")) {
+            s = trim(Span(s.begin(), s.end() - 1));
+            ++d;
+        }
+        return s;
+    };
+    Span first;
+    std::vector<Span> tables, conds;
+    Span cur;
+    enum { First, Table, Cond } state = First;
+    for (int j = upd + 1; j < set; ++j) {
+        const Tok& t = toks[j];
+        if (isWordTok(t, "inner")) continue;
+        if (isWordTok(t, "left") || isWordTok(t, "right") || isWordTok(t, "outer"))
+            syntax(sql, QStringLiteral("only INNER JOIN can be updated"));
+        if (isWordTok(t, "join")) {
+            if (state == First) first = balance(cur);
+            else if (state == Cond) conds.push_back(balance(cur));
+            else syntax(sql, QStringLiteral("JOIN without ON"));
+            cur.clear();
+            state = Table;
+            continue;
+        }
+        if (state == Table && isWordTok(t, "on")) {
+            tables.push_back(balance(cur));
+            cur.clear();
+            state = Cond;
+            continue;
+        }
+        cur.push_back(t);
+    }
+    if (state != Cond) syntax(sql, QStringLiteral("JOIN without ON"));
+    conds.push_back(balance(cur));
+    for (const Span& s : tables)
+        if (s.empty()) syntax(sql, QStringLiteral("missing table"));
+    for (const Span& s : conds)
+        if (s.empty()) syntax(sql, QStringLiteral("missing join condition"));
+
+    // The SET list runs to the top-level WHERE.
+    int where = -1;
+    depth = 0;
+    for (int j = set + 1; j < static_cast<int>(toks.size()); ++j) {
+        if (isPunct(toks[j], "(")) ++depth;
+        else if (isPunct(toks[j], ")")) --depth;
+        else if (depth == 0 && isWordTok(toks[j], "where")) { where = j; break; }
+    }
+    const int setEnd = where < 0 ? static_cast<int>(toks.size()) : where;
+
+    const Tok sp{T::Space, QStringLiteral(" "), {}};
+    auto word = [](const char* w) { return Tok{T::Word, QString::fromLatin1(w).toUpper(), QString::fromLatin1(w)}; };
+    auto punct = [](const char* p) { return Tok{T::Punct, QString::fromLatin1(p), {}}; };
+    Span out(toks.begin(), toks.begin() + upd + 1);
+    out.push_back(sp);
+    out.insert(out.end(), first.begin(), first.end());
+    out.push_back(sp);
+    out.insert(out.end(), toks.begin() + set, toks.begin() + setEnd);
+    while (!out.empty() && out.back().t == T::Space) out.pop_back();
+    out.push_back(sp);
+    out.push_back(word("from"));
+    for (size_t k = 0; k < tables.size(); ++k) {
+        if (k > 0) out.push_back(punct(","));
+        out.push_back(sp);
+        out.insert(out.end(), tables[k].begin(), tables[k].end());
+    }
+    out.push_back(sp);
+    out.push_back(word("where"));
+    for (size_t k = 0; k < conds.size(); ++k) {
+        if (k > 0) { out.push_back(sp); out.push_back(word("and")); }
+        out.push_back(sp);
+        out.push_back(punct("("));
+        out.insert(out.end(), conds[k].begin(), conds[k].end());
+        out.push_back(punct(")"));
+    }
+    if (where >= 0) {
+        out.push_back(sp);
+        out.push_back(word("and"));
+        out.push_back(sp);
+        out.push_back(punct("("));
+        out.insert(out.end(), toks.begin() + where + 1, toks.end());
+        out.push_back(punct(")"));
+    }
+    toks = std::move(out);
+}
+
 bool sqliteKeyword(const QString& w) {
     const QByteArray b = w.toUtf8();
     return sqlite3_keyword_check(b.constData(), b.size()) != 0;
@@ -300,6 +446,8 @@ Translated translateSql(const QString& jetSql, const std::function<QString(const
         toks.pop_back();
     while (!toks.empty() && toks.front().t == T::Space) toks.erase(toks.begin());
     rewriteConcat(toks, jetSql);
+    rewriteUpdateJoin(toks, jetSql);
+    unqualifySetTargets(toks);
 
     Translated tr;
     auto nextSig = [&](size_t i) -> int {

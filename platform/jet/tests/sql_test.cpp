@@ -183,9 +183,22 @@ TEST_F(SqlTest, DialectWritesRunAsWritten) {
         {"DELETE FROM mds where qid like '1-*'", 1},
         {"UPDATE CMI SET [default] = '' WHERE default = '*'", 1},
         {"DELETE * FROM multum_drug_id WHERE drug_name LIKE 'a*'", 2},
+        // Qualified columns to set, and UPDATE over inner joins (the first
+        // table is the one written).
+        {"UPDATE VIEWS SET VIEWS.indent = 5, [views].[tag] = 'q' WHERE VIEWS.screenname = 'q4a'", 1},
+        {"UPDATE VIEWS INNER JOIN MASTER ON VIEWS.FIELDNAME = MASTER.FIELDNAME SET VIEWS.tag = MASTER.title & '!' "
+         "WHERE VIEWS.screenname = 'sect_b'",
+         2},
+        {"UPDATE (SCREENS INNER JOIN SCREENSETS ON SCREENS.SCREENSETNAME = SCREENSETS.SCREENSETNAME) INNER JOIN "
+         "VIEWS ON (VIEWS.SCREENNAME = SCREENS.SCREENNAME AND VIEWS.indent = 5) SET SCREENS.title = 'Top'",
+         1},
     };
     for (const auto& [sql, n] : cases) EXPECT_EQ(db->Execute(sql), n) << sql;
     EXPECT_EQ(db->OpenRecordset("SELECT * FROM CMI WHERE default = '*'")->RecordCount(), 0);
+    EXPECT_EQ(db->OpenRecordset("SELECT tag FROM VIEWS WHERE fieldname = 'B1'")->Fields(0).toString(), "Weight!");
+    EXPECT_EQ(db->OpenRecordset("SELECT tag FROM VIEWS WHERE fieldname = 'Q4A'")->Fields(0).toString(), "q");
+    EXPECT_EQ(db->OpenRecordset("SELECT * FROM SCREENS WHERE title = 'Top'")->Fields("screenname").toString(),
+              "q4a");
 }
 
 TEST_F(SqlTest, JoinFieldsAreNamedByTableWhereNamesRepeat) {
