@@ -51,6 +51,9 @@ struct Cell {
 };
 
 Cell readCell(sqlite3_stmt* st, int col);
+// Reads a cell over an existing one; its text buffer is reused when it can be.
+// Only the fields of the new kind are meaningful afterwards.
+void readCellInto(sqlite3_stmt* st, int col, Cell& c);
 void bindCell(sqlite3_stmt* st, int idx, const Cell& c);
 void bindVariant(sqlite3_stmt* st, int idx, const rt::Variant& v);
 // Binds positional and named values; 3061 when too few.
@@ -59,8 +62,27 @@ void bindParams(sqlite3_stmt* st, const Params& params);
 // Declared type text <-> engine column type.
 void parseDeclType(const QString& decl, bool isPk, FieldType& type, int& size);
 QString declFor(const FieldDef& f);
-// A cell read from a column of the given type, as the caller sees it.
-rt::Variant cellToVariant(const Cell& c, FieldType type);
+// A cell read from a column of the given type, as the caller sees it. The
+// common pairs are handled here, inline, as scans call this for every field.
+rt::Variant cellToVariantSlow(const Cell& c, FieldType type);
+inline rt::Variant cellToVariant(const Cell& c, FieldType type) {
+    switch (c.kind) {
+    case Cell::Null: return rt::Variant::Null();
+    case Cell::Int:
+        if (type == FieldType::Long || type == FieldType::Counter || type == FieldType::Integer ||
+            type == FieldType::Byte)
+            return rt::Variant(static_cast<long long>(c.i));
+        break;
+    case Cell::Real:
+        if (type != FieldType::Boolean && type != FieldType::DateTime) return rt::Variant(c.d);
+        break;
+    case Cell::Text:
+        if (type != FieldType::DateTime) return rt::Variant(c.s);
+        break;
+    case Cell::Blob: break;
+    }
+    return cellToVariantSlow(c, type);
+}
 // A caller's value made ready for a column of the given type (3421, 3163).
 Cell variantToCell(const rt::Variant& v, FieldType type, int size, const QString& fieldName);
 QString dateText(const QDateTime& d);

@@ -45,7 +45,10 @@ struct RowStore {
     void reset(int w) {
         width = w;
         count = 0;
-        perBlock = std::max<size_t>(1, 4096 / std::max(1, w));
+        // About 40 KB a block: small enough for the allocator to reuse from
+        // its heap, where larger blocks are mapped fresh (and page-faulted)
+        // on every load.
+        perBlock = std::max<size_t>(1, 1024 / std::max(1, w));
         blocks.clear();
     }
     void clear() { reset(width); }
@@ -74,7 +77,7 @@ QString bareName(const QString& s) {
 
 // A cell as the caller sees it: by the column's declared type, or as
 // stored for expressions.
-rt::Variant valueOf(const Cell& cell, const Column& c) {
+inline rt::Variant valueOf(const Cell& cell, const Column& c) {
     if (c.natural) {
         switch (cell.kind) {
         case Cell::Int: return rt::Variant(static_cast<long long>(cell.i));
@@ -260,7 +263,7 @@ void Recordset::Impl::drain() {
     try {
         while (d.stepOrThrow(st, Ctx::Read) == SQLITE_ROW) {
             Cell* row = rows.append();
-            for (int i = 0; i < n; ++i) row[i] = readCell(st, i);
+            for (int i = 0; i < n; ++i) readCellInto(st, i, row[i]);
             deleted.push_back(0);
             ++rowsRead;
         }
@@ -310,7 +313,7 @@ void Recordset::Impl::load() {
         rows.reset(n);
         while (d.stepOrThrow(s.get(), Ctx::Read) == SQLITE_ROW) {
             Cell* row = rows.append();
-            for (int i = 0; i < n; ++i) row[i] = readCell(s.get(), i);
+            for (int i = 0; i < n; ++i) readCellInto(s.get(), i, row[i]);
             ++rowsRead;
             if (type == RecordsetType::ForwardOnly) {
                 // Read on as the caller moves.
@@ -546,7 +549,7 @@ void Recordset::MoveNext() {
         }
         if (rc == SQLITE_ROW) {
             Cell* row = d_->rows[d_->cur];
-            for (int k = 0; k < d_->rows.width; ++k) row[k] = readCell(st, k);
+            for (int k = 0; k < d_->rows.width; ++k) readCellInto(st, k, row[k]);
             ++d_->rowsRead;
             return;
         }
@@ -611,13 +614,10 @@ rt::Variant Recordset::Fields(int index) const {
     const int i = d_->column(index);
     const Column& c = d_->cols[i];
     if (d_->editMode != 0) return valueOf(d_->buffer[i], c);
-    const Cell* row = d_->current();
-    if (!row) {
-        if (!d_->isTable() && d_->cur >= 0 && d_->cur < static_cast<long>(d_->rows.size()) && d_->deleted[d_->cur])
-            raise(err::RecordDeleted, describe(err::RecordDeleted));
-        noCurrent();
-    }
-    return valueOf(row[i + d_->hidden], c);
+    if (const Cell* row = d_->current()) return valueOf(row[i + d_->hidden], c);
+    if (!d_->isTable() && d_->cur >= 0 && d_->cur < static_cast<long>(d_->rows.size()) && d_->deleted[d_->cur])
+        raise(err::RecordDeleted, describe(err::RecordDeleted));
+    noCurrent();
 }
 
 int Recordset::FieldCount() const { d_->checkOpen(); return static_cast<int>(d_->cols.size()); }

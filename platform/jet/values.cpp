@@ -64,6 +64,11 @@ QDateTime parseDateText(const QString& s, bool* ok) {
 
 Cell readCell(sqlite3_stmt* st, int col) {
     Cell c;
+    readCellInto(st, col, c);
+    return c;
+}
+
+void readCellInto(sqlite3_stmt* st, int col, Cell& c) {
     sqlite3_value* v = sqlite3_column_value(st, col);
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
@@ -77,7 +82,21 @@ Cell readCell(sqlite3_stmt* st, int col) {
     case SQLITE_TEXT: {
         c.kind = Cell::Text;
         const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-        c.s = QString::fromUtf8(p, sqlite3_value_bytes(v));
+        const int n = sqlite3_value_bytes(v);
+        // A row read over the previous one: plain ASCII text goes into the
+        // cell's own buffer when nobody else holds it, saving an allocation
+        // per cell on long scans.
+        if (n > 0 && c.s.isDetached() && c.s.capacity() >= n) {
+            unsigned char high = 0;
+            for (int k = 0; k < n; ++k) high |= static_cast<unsigned char>(p[k]);
+            if (high < 0x80) {
+                c.s.resize(n);
+                char16_t* out = reinterpret_cast<char16_t*>(c.s.data());
+                for (int k = 0; k < n; ++k) out[k] = static_cast<unsigned char>(p[k]);
+                break;
+            }
+        }
+        c.s = QString::fromUtf8(p, n);
         break;
     }
     case SQLITE_BLOB: {
@@ -87,9 +106,9 @@ Cell readCell(sqlite3_stmt* st, int col) {
         break;
     }
     default:
+        c.kind = Cell::Null;
         break;
     }
-    return c;
 }
 
 void bindCell(sqlite3_stmt* st, int idx, const Cell& c) {
@@ -222,7 +241,7 @@ QString declFor(const FieldDef& f) {
     return d;
 }
 
-rt::Variant cellToVariant(const Cell& c, FieldType type) {
+rt::Variant cellToVariantSlow(const Cell& c, FieldType type) {
     switch (c.kind) {
     case Cell::Null: return rt::Variant::Null();
     case Cell::Int:

@@ -45,6 +45,27 @@ TEST_F(DbTest, MovesReportEndsAndNoCurrentRecord) {
     EXPECT_EQ(errorOf([&] { fwd->MovePrevious(); }), err::NotOfTableType);
 }
 
+TEST_F(DbTest, ForwardOnlyRowsReadOverEachOtherKeepValuesCallersHold) {
+    // Each row is read over the one before: texts of every length and kind
+    // must come out whole, and a value taken from an earlier row must not
+    // change under the caller.
+    db->CreateTable("notes", {{"n", FieldType::Long}, {"note", FieldType::Memo}});
+    const std::vector<rt::Variant> notes = {"a longer first text", "short", "", rt::Variant::Null(),
+                                            QStringLiteral("Z\u00fcrich \u00bd"), "plain again after that", "x",
+                                            "the last and longest text of them all"};
+    for (size_t i = 0; i < notes.size(); ++i)
+        db->Execute("INSERT INTO notes (n, note) VALUES (?, ?)", {static_cast<long>(i), notes[i]});
+    auto rs = db->OpenRecordset("SELECT note, n FROM notes ORDER BY n", RecordsetType::ForwardOnly);
+    std::vector<std::pair<size_t, rt::Variant>> held;
+    for (size_t i = 0; !rs->Eof(); rs->MoveNext(), ++i) {
+        ASSERT_LT(i, notes.size());
+        EXPECT_EQ(rs->Fields("note"), notes[i]) << i;
+        EXPECT_EQ(rs->Fields(1).toLong(), static_cast<long>(i));
+        if (i % 3 == 0) held.emplace_back(i, rs->Fields(0));
+    }
+    for (const auto& [i, v] : held) EXPECT_EQ(v, notes[i]) << i;
+}
+
 TEST_F(DbTest, DynasetAddsEditsDeletesAndRequeries) {
     makePeople();
     auto rs = db->OpenRecordset("SELECT * FROM people WHERE age < 100 ORDER BY name");
