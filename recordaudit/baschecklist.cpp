@@ -10,30 +10,38 @@ using rt::Trim;
 
 namespace {
 
-// True when position lies in the range of the two items; a range whose
-// items the collection lacks is empty.
-bool inRange(MDSVarCollection& items, int position, const QString& from, const QString& to) {
+ChecklistRange range(MDSVarCollection& items, const QString& from, const QString& to) {
     const auto* first = items.Find(from);
     const auto* last = items.Find(to);
-    if (!first || !last) return false;
-    return position >= (*first)->ExportOrder && position <= (*last)->ExportOrder;
+    if (!first || !last) return {};
+    return {(*first)->ExportOrder, (*last)->ExportOrder};
 }
 
+ChecklistRanges rangesOf(MDSVarCollection& items) {
+    return {range(items, QStringLiteral("AB10A"), QStringLiteral("AB10F")),
+            range(items, QStringLiteral("A7A"), QStringLiteral("A7J")),
+            range(items, QStringLiteral("I1A"), QStringLiteral("I1RR")),
+            range(items, QStringLiteral("J3A"), QStringLiteral("J3J")),
+            range(items, QStringLiteral("AT3A"), QStringLiteral("AT3E")),
+            range(items, QStringLiteral("AT4A"), QStringLiteral("AT4D"))};
+}
+
+// Emptied, not freed: the next group reuses the room.
 void clearGroup(ChecklistState& state) {
-    state.groupValues.clear();
+    state.groupValues.truncate(0);
     state.groupItems.clear();
 }
 
 bool mpafMinimum() {
     const QString option = mdsvalid::MPAFoption();
-    return option == "M" || option == "S";
+    return option == u"M" || option == u"S";
 }
 
 }  // namespace
 
 void CheckChecklistItem(const clsMDSVar& item, int position, const QString& value,
                         MDSVarCollection& items, MDSErrorSet& errorSet, ChecklistState& state) {
-    if (Trim(item.fld_type) != "CHECKLIST") return;
+    if (rt::TrimmedView(item.fld_type) != u"CHECKLIST") return;
     const bool last = item.checklistcnt == 1;
     if (state.extraData) {
         if (last) {
@@ -42,22 +50,25 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
         }
         return;
     }
-    if (!Trim(value).isEmpty()) state.groupValues += Trim(value);
+    const QStringView trimmedValue = rt::TrimmedView(value);
+    state.groupValues += trimmedValue;
     state.groupItems.emplace_back(position, value);
+    if (!state.ranges) state.ranges = rangesOf(items);
+    const ChecklistRanges& r = *state.ranges;
 
-    if (inRange(items, position, "AB10A", "AB10F") || inRange(items, position, "A7A", "A7J")) {
+    if (r.ab10.contains(position) || r.a7.contains(position)) {
         if (last) clearGroup(state);
         return;
     }
 
     const QString& G = state.groupValues;
     const QString V = value;
-    if (inRange(items, position, "I1A", "I1RR")) {
-        if (item.location != "I1RR") return;
-        if (G.contains('-') && Trim(V) != "-" && !G.contains('1'))
+    if (r.i1.contains(position)) {
+        if (item.location != u"I1RR") return;
+        if (G.contains('-') && trimmedValue != u"-" && !G.contains('1'))
             AddValidationError(-2, "Some items for item I1 are UTD, so I1rr must also be UTD.",
                                "ERROR", errorSet);
-        if (mpafMinimum() && G.size() >= 2 && Trim(V).isEmpty() && !G.contains('1'))
+        if (mpafMinimum() && G.size() >= 2 && trimmedValue.isEmpty() && !G.contains('1'))
             AddValidationError(
                 -2, "The items for item I1 are all blank.  Check to make sure this is correct.",
                 "WARNING", errorSet);
@@ -67,24 +78,23 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
 
     if (!last) {
         const QString noaLocation = Trim(item.checklist_noa);
-        if (mpafMinimum() && !noaLocation.isEmpty()) {
+        if (!noaLocation.isEmpty() && mpafMinimum()) {
             const QString option = mdsvalid::MPAFoption();
             if (const auto* noa = items.Find(noaLocation)) {
-                const bool optional = ((*noa)->MPAFoption == "S" && option == "M") ||
-                                      ((*noa)->mpafstate == "S" && option == "S");
-                if (optional && V == "0") state.blankList += item.location + ";";
+                const bool optional = ((*noa)->MPAFoption == u"S" && option == u"M") ||
+                                      ((*noa)->mpafstate == u"S" && option == u"S");
+                if (optional && V == u"0") state.blankList += item.location + ";";
             }
         }
         return;
     }
 
-    if (V == "1" && G.size() >= 2) {
-        const bool exempt = inRange(items, position, "J3A", "J3J") ||
-                            inRange(items, position, "AT3A", "AT3E") ||
-                            inRange(items, position, "AT4A", "AT4D");
+    if (V == u"1" && G.size() >= 2) {
+        const bool exempt =
+            r.j3.contains(position) || r.at3.contains(position) || r.at4.contains(position);
         if (!exempt) {
             for (const auto& [optionPos, optionValue] : state.groupItems) {
-                if (optionPos == position || optionValue != "1") continue;
+                if (optionPos == position || optionValue != u"1") continue;
                 const auto& option = items.Item(optionPos);
                 AddValidationError(
                     static_cast<std::int16_t>(optionPos),
@@ -92,13 +102,13 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
                     "ERROR", errorSet, option->location, option->form_desc);
             }
         }
-    } else if (V == "0" && G.size() >= 2) {
+    } else if (V == u"0" && G.size() >= 2) {
         if (!G.contains('1'))
             AddValidationError(
                 static_cast<std::int16_t>(position),
                 "There are no values for the checklist; at least one option must be checked. (0)",
                 "ERROR", errorSet, item.location, item.form_desc);
-    } else if (G.size() >= 2 && !G.contains('1') && Trim(V).isEmpty() && mpafMinimum() &&
+    } else if (G.size() >= 2 && !G.contains('1') && trimmedValue.isEmpty() && mpafMinimum() &&
                !state.blankList.isEmpty()) {
         AddValidationError(-2,
                            "The following items are all blank: " + state.blankList.chopped(1) +
@@ -112,8 +122,8 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
 void CheckTherapyMinutes(const clsMDSVar& item, int position, MDSVarCollection& items,
                          MDSErrorSet& errorSet) {
     static const QStringList therapy = {"P1BAB", "P1BBB", "P1BCB", "P1BDB", "P1BEB"};
-    const bool isTherapy = therapy.contains(item.location);
-    if (!isTherapy && item.location != "T1D") return;
+    const bool isTherapy = item.location.startsWith(u"P1B") && therapy.contains(item.location);
+    if (!isTherapy && item.location != u"T1D") return;
     if (position < 2) return;
     const auto& daysItem = items.Item(position - 1);
     const QString minutesText = Trim(item.data);

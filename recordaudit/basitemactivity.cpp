@@ -54,62 +54,106 @@ struct Ranges {
           u18ndc(items.Item(QStringLiteral("U18NDC"))->ExportOrder) {}
 };
 
-// True when the record's kind does not collect the item.
-bool inactiveByKind(const clsMDSVar& v, const QString& kind, const QString& quartertype,
-                    const QString& mpafSetting, const QString& AA8a) {
-    bool inactive = false;
-    if (is(kind, "A"))
-        inactive = codeIn(v.status_a, "SBI");
-    else if (is(kind, "AM"))
-        inactive = codeIn(v.status_am, "SBI");
-    else if (is(kind, "AO"))
-        inactive = codeIn(v.status_ao, "SBI");
-    else if (is(kind, "Y"))
-        inactive = codeIn(v.status_y, "BI");
-    else if (is(kind, "YM"))
-        inactive = codeIn(v.status_ym, "BI");
-    else if (is(kind, "YO"))
-        inactive = codeIn(v.status_yo, "BI");
-    else if (isQuarterly(kind)) {
-        const QString& status = is(kind, "Q") ? v.status_q : v.status_qo;
-        if (is(quartertype, "MPAF")) {
-            inactive = codeIn(v.MPAFoption, "SBI");
-        } else if (quartertype.isEmpty() || is(quartertype, "STD")) {
-            inactive = codeIn(status, "SBI");
-        } else if (is(quartertype, "RUG95") || is(quartertype, "RUG97") ||
-                   is(quartertype, "STATE")) {
-            const QString& option = is(quartertype, "RUG95")   ? v.rug95option
-                                    : is(quartertype, "RUG97") ? v.rug97option
-                                                               : v.stateoption;
+// Whether the record's kind collects an item, worked out once per record:
+// which of the item's status or option codes decides, and the items the
+// kind collects whatever their codes say.
+class KindRule {
+public:
+    KindRule(const QString& kind, const QString& quartertype, const QString& mpafSetting,
+             const QString& AA8a) {
+        using V = clsMDSVar;
+        auto use = [&](QString V::*field, const char* letters) {
+            mode_ = Mode::Field;
+            field_ = field;
+            letters_ = letters;
+        };
+        if (is(kind, "A"))
+            use(&V::status_a, "SBI");
+        else if (is(kind, "AM"))
+            use(&V::status_am, "SBI");
+        else if (is(kind, "AO"))
+            use(&V::status_ao, "SBI");
+        else if (is(kind, "Y"))
+            use(&V::status_y, "BI");
+        else if (is(kind, "YM"))
+            use(&V::status_ym, "BI");
+        else if (is(kind, "YO"))
+            use(&V::status_yo, "BI");
+        else if (isQuarterly(kind)) {
+            QString V::*status = is(kind, "Q") ? &V::status_q : &V::status_qo;
+            if (is(quartertype, "MPAF")) {
+                use(&V::MPAFoption, "SBI");
+            } else if (quartertype.isEmpty() || is(quartertype, "STD")) {
+                use(status, "SBI");
+            } else if (is(quartertype, "RUG95") || is(quartertype, "RUG97") ||
+                       is(quartertype, "STATE")) {
+                // A state or RUG option of S or B leaves the item out; X defers to the status.
+                mode_ = Mode::Option;
+                option_ = is(quartertype, "RUG95")   ? &V::rug95option
+                          : is(quartertype, "RUG97") ? &V::rug97option
+                                                     : &V::stateoption;
+                field_ = status;
+                letters_ = "BI";
+            }
+        } else if (is(kind, "OM")) {
+            if (mpafSetting.isEmpty())
+                use(&V::status_om, "BI");
+            else
+                use(&V::MPAFoption, "SBI");
+        } else if (is(kind, "QM")) {
+            if (is(mpafSetting, "M"))
+                use(&V::MPAFoption, "SBI");
+            else if (mpafSetting.isEmpty() || is(mpafSetting, "F"))
+                use(&V::status_qm, "BI");
+            else
+                mode_ = Mode::MpafState;
+        } else if (is(kind, "D")) {
+            use(&V::status_d, "BI");
+            ab2Collected_ = !is(AA8a, "08");
+        } else if (is(kind, "R")) {
+            use(&V::status_r, "BI");
+        }
+        const bool quarterlyNotMpaf = isQuarterly(kind) && !is(quartertype, "MPAF");
+        priorDateCollected_ = (quarterlyNotMpaf || is(kind, "QM")) && is(AA8a, "10");
+        t3Collected_ = quarterlyNotMpaf;
+    }
+
+    // True when the record's kind does not collect the item.
+    bool inactive(const clsMDSVar& v) const {
+        bool inactive = false;
+        switch (mode_) {
+        case Mode::None: break;
+        case Mode::Field: inactive = codeIn(v.*field_, letters_); break;
+        case Mode::Option: {
+            const QString& option = v.*option_;
             if (codeIn(option, "SB"))
                 inactive = true;
             else if (is(option, "X"))
-                inactive = codeIn(status, "BI");
+                inactive = codeIn(v.*field_, letters_);
+            break;
         }
-    } else if (is(kind, "OM")) {
-        inactive = mpafSetting.isEmpty() ? codeIn(v.status_om, "BI") : codeIn(v.MPAFoption, "SBI");
-    } else if (is(kind, "QM")) {
-        if (is(mpafSetting, "M"))
-            inactive = codeIn(v.MPAFoption, "SBI");
-        else if (mpafSetting.isEmpty() || is(mpafSetting, "F"))
-            inactive = codeIn(v.status_qm, "BI");
-        else
+        case Mode::MpafState:
             inactive = codeIn(v.mpafstate, "SB") ||
                        (is(v.mpafstate, "X") && codeIn(v.MPAFoption, "SBI"));
-    } else if (is(kind, "D")) {
-        inactive = codeIn(v.status_d, "BI");
-        if (is(v.location, "AB2") && !is(AA8a, "08")) inactive = false;
-    } else if (is(kind, "R")) {
-        inactive = codeIn(v.status_r, "BI");
+            break;
+        }
+        if (ab2Collected_ && is(v.location, "AB2")) inactive = false;
+        if (priorDateCollected_ && is(v.location, "P_REC_DT")) inactive = false;
+        if (t3Collected_ && (is(v.location, "T3MDCR") || is(v.location, "T3STATE")))
+            inactive = false;
+        return inactive;
     }
 
-    const bool quarterlyNotMpaf = isQuarterly(kind) && !is(quartertype, "MPAF");
-    if ((quarterlyNotMpaf || is(kind, "QM")) && is(v.location, "P_REC_DT") && is(AA8a, "10"))
-        inactive = false;
-    if (quarterlyNotMpaf && (is(v.location, "T3MDCR") || is(v.location, "T3STATE")))
-        inactive = false;
-    return inactive;
-}
+private:
+    enum class Mode { None, Field, Option, MpafState };
+    Mode mode_ = Mode::None;
+    QString clsMDSVar::*field_ = nullptr;
+    QString clsMDSVar::*option_ = nullptr;
+    const char* letters_ = "";
+    bool ab2Collected_ = false;
+    bool priorDateCollected_ = false;
+    bool t3Collected_ = false;
+};
 
 }  // namespace
 
@@ -134,6 +178,7 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
         const bool rapKindExcluded = is(kind, "D") || is(kind, "R");
         const bool rapCollected = !rapKindExcluded && (RAPoverride || isAdmissionOrAnnual(kind));
 
+        const KindRule kindRule(kind, quartertype, mpafSetting, AA8a);
         std::unique_ptr<Ranges> ranges;
         if (!inactivation) ranges = std::make_unique<Ranges>(items);
 
@@ -148,7 +193,7 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
             if (!inactivation) {
                 if (is(v.location, "RES_ID") || is(v.location, "AA1C") || is(v.location, "AA5A"))
                     typePrefix = QStringLiteral("FATAL ");
-                inactive = inactiveByKind(v, kind, quartertype, mpafSetting, AA8a);
+                inactive = kindRule.inactive(v);
                 if (is(v.location, "S")) inactive = !includeSectS;
                 if (i >= ranges->va01a && i <= ranges->vb4) inactive = !rapCollected;
                 if (i >= ranges->t1aa && i <= ranges->t3state) inactive = noT;
@@ -193,8 +238,7 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
                                        "inactivation assessment. (" +
                                            value + ")",
                                        "ERROR", errorSet, v.location, v.form_desc);
-                const bool mayBeBlank = v.skipme.isEmpty() &&
-                                        v.range.contains(QLatin1String("SP"), Qt::CaseInsensitive);
+                const bool mayBeBlank = v.skipme.isEmpty() && RangeAllowsBlank(v);
                 if (!skipped && !inactive && !mayBeBlank) {
                     const bool exempt =
                         (is(v.location, "AB2") && !is(AA8a, "08")) || is(v.location, "ASMT_LCK") ||

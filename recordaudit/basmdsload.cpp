@@ -3,6 +3,8 @@
 #include "platform/jet/jet.h"
 #include "platform/runtime/strings.h"
 
+#include <algorithm>
+
 using rt::Trim;
 using rt::UCase;
 
@@ -117,21 +119,29 @@ void LoadHeaderTrailerItems(const QString& dictionaryPath, const QString& tableN
 
 void SplitRecordIntoItems(QString& record, MDSVarCollection& items) {
     try {
+        // ICD-9 codes and the Medicare number keep their blanks.
+        const int i3a = items.Item(QStringLiteral("I3A"))->ExportOrder;
+        const int i3e = items.Item(QStringLiteral("I3E"))->ExportOrder;
+        const int aa5b = items.Item(QStringLiteral("AA5B"))->ExportOrder;
         int position = 1;
         for (int i = 1; i <= items.Count(); ++i) {
-            auto& item = items.Item(i);
-            QString chunk = rt::Mid(record, position, item->length);
-            const QString trimmed = Trim(chunk);
-            if (trimmed == "*" || trimmed == "//*") {
-                record.replace(position - 1, chunk.size(), QString(chunk.size(), QChar(' ')));
-                chunk = rt::Space(item->length);
+            clsMDSVar& item = *items.Item(i);
+            if (item.length < 0) return;  // a broken layout ends the cut here
+            // Items past the end of a short record read as "".
+            const qsizetype from = std::min<qsizetype>(position - 1, record.size());
+            const qsizetype width = std::min<qsizetype>(item.length, record.size() - from);
+            QStringView chunk = QStringView(record).sliced(from, width);
+            QStringView value = rt::TrimmedView(chunk);
+            const bool keepBlanks = (i >= i3a && i <= i3e) || i == aa5b;
+            position += item.length;
+            if (value == u"*" || value == u"//*") {
+                record.replace(from, width, QString(width, QChar(' ')));
+                item.data = keepBlanks ? rt::Space(item.length) : QStringLiteral("");
+                continue;
             }
-            position += item->length;
-            // ICD-9 codes and the Medicare number keep their blanks.
-            const int i3a = items.Item(QStringLiteral("I3A"))->ExportOrder;
-            const int i3e = items.Item(QStringLiteral("I3E"))->ExportOrder;
-            const int aa5b = items.Item(QStringLiteral("AA5B"))->ExportOrder;
-            item->data = ((i >= i3a && i <= i3e) || i == aa5b) ? chunk : Trim(chunk);
+            if (keepBlanks) value = chunk;
+            // Most items hold what they held in the record before: keep that copy.
+            if (item.data.isNull() || item.data != value) item.data = value.toString();
         }
     } catch (...) {
     }

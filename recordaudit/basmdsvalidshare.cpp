@@ -10,11 +10,12 @@
 
 bool IsValidMDSDate(const QString& date) {
     try {
+        if (!rt::IsDate(rt::Variant(date))) return false;
         if (date.size() == 10) {
             const double year = rt::Val(rt::Mid(date, 7, 4));
             if (year >= 0 && year <= 99) return false;
         }
-        return rt::IsDate(rt::Variant(date));
+        return true;
     } catch (...) {
         return false;
     }
@@ -39,12 +40,10 @@ bool FileExists(const QString& pathAndFile) {
 namespace mdsvalid {
 
 QDate ReadDate(const QString& text) {
-    try {
-        if (!rt::IsDate(rt::Variant(text))) return QDate();
-        return rt::CDate(rt::Variant(text)).date();
-    } catch (...) {
-        return QDate();
-    }
+    // Calendar dates only: reading through a local date-time would cost a
+    // time-zone lookup per date.
+    const auto d = rt::ParseDateTimeDate(text.trimmed());
+    return d ? *d : QDate();
 }
 
 void ShowLibraryMessage(const QString& text, bool critical) {

@@ -6,6 +6,8 @@
 #include "recordaudit/mdserrordll.h"
 
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 using rt::Mid;
 using rt::Trim;
@@ -76,7 +78,60 @@ QStringList medicareFindings(const QString& value) {
     return found;
 }
 
+// True when text is one of the comma-separated entries of list, or a run of
+// them ("1,2" in "0,1,2,-"), as a search for ",text," in ",list," finds it.
+bool listedRun(QStringView list, QStringView text) {
+    for (qsizetype at = list.indexOf(text); at >= 0; at = list.indexOf(text, at + 1)) {
+        const qsizetype end = at + text.size();
+        if ((at == 0 || list[at - 1] == u',') && (end == list.size() || list[end] == u','))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// The parts of an item's range the value check asks about on every record.
+struct RangeReading {
+    QString source;  // the range text read, shared with the item's
+    QString upper;   // upper case
+    bool numeric = false;
+    bool text = false;  // a text item: TEXT or VALID
+    bool alphanumeric = false;
+    bool blankAllowed = false;
+    std::vector<QStringView> entries;  // of upper, trimmed, split at commas
+
+    explicit RangeReading(const QString& range) : source(range), upper(UCase(range)) {
+        // "ALPHANUMERIC" holds "NUMERIC": without the one, the other is absent too.
+        const bool anyNumeric = upper.contains(u"NUMERIC");
+        alphanumeric = anyNumeric && upper.contains(u"ALPHANUMERIC");
+        numeric = anyNumeric && !alphanumeric;
+        text = upper.contains(u"TEXT") || upper.contains(u"VALID");
+        blankAllowed = range.contains(QLatin1String("SP"), Qt::CaseInsensitive);
+        for (QStringView entry : rt::TrimmedView(upper).split(u','))
+            entries.push_back(entry);
+    }
+    // The same text as before: the same characters at the same place.
+    bool reads(const QString& range) const {
+        return range.constData() == source.constData() && range.size() == source.size();
+    }
+    bool lists(QStringView value) const {
+        if (value.contains(u',')) return listedRun(rt::TrimmedView(upper), value);
+        for (QStringView entry : entries)
+            if (entry == value) return true;
+        return false;
+    }
+};
+
+namespace {
+const RangeReading& readingOf(const clsMDSVar& item) {
+    if (!item.rangeReading || !item.rangeReading->reads(item.range))
+        item.rangeReading = std::make_shared<const RangeReading>(item.range);
+    return *item.rangeReading;
+}
+}  // namespace
+
+bool RangeAllowsBlank(const clsMDSVar& item) { return readingOf(item).blankAllowed; }
 
 void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollection& items,
                       MDSErrorSet& errorSet, bool IgnoreExtraData) {
@@ -86,7 +141,7 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
         AddValidationError(i, text + " (" + shown + ")", "ERROR", errorSet, item.location,
                            item.form_desc);
     };
-    const QString range = UCase(item.range);
+    const RangeReading& range = readingOf(item);
 
     // Unable to determine: a value made only of dashes.
     if (value.startsWith(QLatin1Char('-')) && IsAllDashes(value)) {
@@ -94,10 +149,10 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
             report("The '-' (UTD) character is not allowed for this field.", value);
         return;
     }
-    if (loc != "FAC_DOC_CD" && loc != "S" && !HasNoLowerCase(value))
+    if (!HasNoLowerCase(value) && loc != u"FAC_DOC_CD" && loc != u"S")
         report("The value is required to be upper case.", value);
 
-    if (Trim(item.fld_type) == "DATE") {
+    if (rt::TrimmedView(item.fld_type) == u"DATE") {
         QString date = Mid(value, 5, 2) + "/" + Mid(value, 7, 2) + "/" + Mid(value, 1, 4);
         if (loc == "AA3") {
             const QString t = Trim(value);
@@ -118,7 +173,7 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
         return;
     }
 
-    if (range.contains("NUMERIC") && !range.contains("ALPHANUMERIC")) {
+    if (range.numeric) {
         if (!rt::IsNumeric(rt::Variant(value))) {
             report("The value is required to be numeric.", value);
             return;
@@ -132,8 +187,9 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
         return;
     }
 
-    if (range.contains("TEXT") || range.contains("VALID")) {
-        if (i >= items.Item("I3A")->ExportOrder && i <= items.Item("I3E")->ExportOrder &&
+    if (range.text) {
+        if (i >= items.Item(QStringLiteral("I3A"))->ExportOrder &&
+            i <= items.Item(QStringLiteral("I3E"))->ExportOrder &&
             !IsValidIcd9Code(value))
             report("The value is not a valid ICD9 code.", value);
         if (loc == "AA5A") {
@@ -159,10 +215,9 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
         return;
     }
 
-    if (!range.contains("ALPHANUMERIC")) {
+    if (!range.alphanumeric) {
         const QString t = Trim(value);
-        if (!("," + UCase(Trim(item.range)) + ",").contains("," + t + ","))
-            report("The value is out of range.", t);
+        if (!range.lists(t)) report("The value is out of range.", t);
         return;
     }
 

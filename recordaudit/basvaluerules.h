@@ -10,3 +10,6 @@
 // its item; the item pass that calls it ends there.
 void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollection& items,
                       MDSErrorSet& errorSet, bool IgnoreExtraData);
+
+// True when the item's range lets the value be blank ("SP", either case).
+bool RangeAllowsBlank(const clsMDSVar& item);

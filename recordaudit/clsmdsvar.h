@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 
+struct RangeReading;
+
 class clsMDSVar {
 public:
     QString location;      // upper case, trimmed; also the key in the collection
@@ -46,6 +48,10 @@ public:
     QString MPAFoption;
     QString mpafstate;
     QString checklist_noa;
+
+    // How the value check read `range`, kept with the text it was read from
+    // so that a changed range is read again (basvaluerules.cpp).
+    mutable std::shared_ptr<const RangeReading> rangeReading;
 };
 
 // Items of assessment records, in export order, keyed by upper-case location.

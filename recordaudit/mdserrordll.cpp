@@ -28,13 +28,24 @@ void AddValidationError(std::int16_t order, const QString& message, const QStrin
 namespace {
 
 bool isDatePlaceholder(const QString& date) {
-    const QString t = Trim(date);
-    return t.isEmpty() || t == QLatin1String("//*");
+    const QStringView t = rt::TrimmedView(date);
+    return t.isEmpty() || t == u"//*";
 }
 
+// MM/DD/YYYY from YYYYMMDD, built in one piece: it runs for every date pair.
 QString slashForm(const QString& date) {
     if (date.contains(QLatin1Char('/'))) return date;
-    return Mid(date, 5, 2) + "/" + Mid(date, 7, 2) + "/" + Mid(date, 1, 4);
+    auto part = [&](qsizetype start, qsizetype length) {  // as Mid reads it
+        return start > date.size() ? QStringView() : QStringView(date).mid(start - 1, length);
+    };
+    QString out;
+    out.reserve(10);
+    out += part(5, 2);
+    out += QLatin1Char('/');
+    out += part(7, 2);
+    out += QLatin1Char('/');
+    out += part(1, 4);
+    return out;
 }
 
 bool isFilledPlaceholder(const QString& date) {

@@ -105,7 +105,14 @@ public:
     const_iterator end() const { return const_iterator(items_.end()); }
 
 private:
-    static QString fold(const QString& key) { return key.toUpper(); }
+    // Keys are mostly upper case already: those skip the case tables and
+    // come back as shared copies, without allocating.
+    static QString fold(const QString& key) {
+        for (QChar c : key)
+            if (c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+                return key.toUpper();
+        return key;
+    }
     void check(int index) const {
         if (index < 1 || index > Count())
             throw Error(err::SubscriptOutOfRange, "Subscript out of range");

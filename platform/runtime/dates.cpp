@@ -121,21 +121,40 @@ std::optional<QTime> ParseTime(const QString& text) {
     return QTime(h, m, s);
 }
 
-std::optional<QDateTime> ParseDateTime(const QString& text) {
+namespace {
+struct DateAndTime {
+    QDate date;
+    QTime time;
+};
+
+std::optional<DateAndTime> readDateTime(const QString& text) {
     qsizetype pos = 0;
     auto d = readMDY(text, pos, 1);
     if (!d) return std::nullopt;
-    if (pos == text.size()) return QDateTime(*d, QTime(0, 0));
+    if (pos == text.size()) return DateAndTime{*d, QTime(0, 0)};
     if (text[pos] != QLatin1Char(' ')) return std::nullopt;
     auto t = ParseTime(text.mid(pos + 1));
     if (!t) return std::nullopt;
-    return QDateTime(*d, *t);
+    return DateAndTime{*d, *t};
+}
+}  // namespace
+
+std::optional<QDateTime> ParseDateTime(const QString& text) {
+    const auto dt = readDateTime(text);
+    if (!dt) return std::nullopt;
+    return QDateTime(dt->date, dt->time);
+}
+
+std::optional<QDate> ParseDateTimeDate(const QString& text) {
+    const auto dt = readDateTime(text);
+    if (!dt) return std::nullopt;
+    return dt->date;
 }
 
 bool IsDate(const Variant& v) {
     if (v.isDate()) return true;
     if (!v.isString()) return false;
-    return ParseDateTime(v.toString().trimmed()).has_value();
+    return readDateTime(v.toString().trimmed()).has_value();
 }
 
 QDateTime CDate(const Variant& v) {

@@ -24,6 +24,10 @@ std::optional<QDate> ParseDateYMD(const QString& text);
 std::optional<QTime> ParseTime(const QString& text);
 // ParseDateMDY, optionally followed by one blank and a ParseTime text.
 std::optional<QDateTime> ParseDateTime(const QString& text);
+// The calendar date of a text ParseDateTime accepts, its time checked and
+// dropped. Builds no date-time, so no time-zone lookup: for callers that
+// only want the day.
+std::optional<QDate> ParseDateTimeDate(const QString& text);
 
 // IsDate: date values, and texts that ParseDateTime accepts once the
 // blanks around them are removed. Null, Empty and numbers are not dates.

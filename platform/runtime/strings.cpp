@@ -3,6 +3,7 @@
 #include "platform/runtime/error.h"
 #include "platform/runtime/numbertext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,7 +36,7 @@ bool radixValue(quint64 v, double& out) {
 }
 
 // Reads digits of the base from text at pos; false on overflow past 32 bits.
-bool readRadix(const QString& t, qsizetype& pos, int base, quint64& v, int& count) {
+bool readRadix(QStringView t, qsizetype& pos, int base, quint64& v, int& count) {
     v = 0;
     count = 0;
     for (; pos < t.size(); ++pos) {
@@ -48,11 +49,70 @@ bool readRadix(const QString& t, qsizetype& pos, int base, quint64& v, int& coun
     return true;
 }
 
-double checkedDouble(const QString& text) {
+// A decimal number read from t at pos: an optional sign, digits with at
+// most one decimal point, and an exponent (E or D, optional sign, digits)
+// when one follows. pos ends after what was read.
+struct DecimalText {
+    qsizetype signDigitsEnd = 0;  // end of the sign, digits and point
+    int digits = 0;               // digits before and after the point
+    bool point = false;
+    qsizetype expDigitsFrom = -1;  // first exponent digit, -1 without an exponent
+    qsizetype expDigitsTo = -1;
+    bool expMarkWithoutDigits = false;
+};
+
+DecimalText readDecimal(QStringView t, qsizetype& i) {
+    DecimalText n;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+    while (i < t.size() && isDigit(t[i])) { ++i; ++n.digits; }
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        n.point = true;
+        ++i;
+        while (i < t.size() && isDigit(t[i])) { ++i; ++n.digits; }
+    }
+    n.signDigitsEnd = i;
+    if (n.digits > 0 && i < t.size() &&
+        (t[i].toUpper() == QLatin1Char('E') || t[i].toUpper() == QLatin1Char('D'))) {
+        qsizetype j = i + 1;
+        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-'))) ++j;
+        const qsizetype expStart = j;
+        while (j < t.size() && isDigit(t[j])) ++j;
+        if (j == expStart) {
+            n.expMarkWithoutDigits = true;
+        } else {
+            n.expDigitsFrom = i + 1;
+            n.expDigitsTo = j;
+            i = j;
+        }
+    }
+    return n;
+}
+
+// The value of what readDecimal read from t[0..]. Whole numbers of up to
+// 18 digits are summed directly (a correctly rounded conversion, as the
+// text conversion is); the rest goes through the text conversion.
+bool decimalValue(QStringView t, const DecimalText& n, double& out) {
+    if (!n.point && n.expDigitsFrom < 0 && n.digits <= 18) {
+        quint64 v = 0;
+        bool negative = false;
+        for (qsizetype k = 0; k < n.signDigitsEnd; ++k) {
+            if (t[k] == QLatin1Char('-')) negative = true;
+            else if (isDigit(t[k])) v = v * 10 + static_cast<quint64>(t[k].unicode() - '0');
+        }
+        const double d = static_cast<double>(v);
+        out = negative ? -d : d;
+        return true;
+    }
+    QString plain = t.first(n.signDigitsEnd).toString();
+    if (n.expDigitsFrom >= 0) {
+        plain += QLatin1Char('e');
+        plain += t.sliced(n.expDigitsFrom, n.expDigitsTo - n.expDigitsFrom);
+    }
     bool ok = false;
-    const double d = text.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) overflow();
-    return d;
+    const double d = plain.toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return false;
+    out = d;
+    return true;
 }
 }  // namespace
 
@@ -64,7 +124,7 @@ bool parseNumericText(const QString& text, double& out) {
     while (b < e && blank(text[b])) ++b;
     while (e > b && blank(text[e - 1])) --e;
     if (b == e) return false;
-    const QString t = text.mid(b, e - b);
+    const QStringView t = QStringView(text).sliced(b, e - b);
 
     if (t.size() >= 2 && t[0] == QLatin1Char('&')) {
         const QChar k = t[1].toUpper();
@@ -78,30 +138,9 @@ bool parseNumericText(const QString& text, double& out) {
     }
 
     qsizetype i = 0;
-    if (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-')) ++i;
-    int digits = 0;
-    while (i < t.size() && isDigit(t[i])) { ++i; ++digits; }
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < t.size() && isDigit(t[i])) { ++i; ++digits; }
-    }
-    if (digits == 0) return false;
-    QString plain = t.left(i);
-    if (i < t.size() && (t[i].toUpper() == QLatin1Char('E') || t[i].toUpper() == QLatin1Char('D'))) {
-        qsizetype j = i + 1;
-        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-'))) ++j;
-        const qsizetype expStart = j;
-        while (j < t.size() && isDigit(t[j])) ++j;
-        if (j == expStart) return false;
-        plain += QLatin1Char('e') + t.mid(i + 1, j - i - 1);
-        i = j;
-    }
-    if (i != t.size()) return false;
-    bool ok = false;
-    const double d = plain.toDouble(&ok);
-    if (!ok || !std::isfinite(d)) return false;
-    out = d;
-    return true;
+    const DecimalText n = readDecimal(t, i);
+    if (n.digits == 0 || n.expMarkWithoutDigits || i != t.size()) return false;
+    return decimalValue(t, n, out);
 }
 
 // ---- texts ----------------------------------------------------------------
@@ -160,7 +199,20 @@ QString RTrim(const QString& s) {
 }
 
 QString Trim(const QString& s) { return LTrim(RTrim(s)); }
-QString UCase(const QString& s) { return s.toUpper(); }
+
+QStringView TrimmedView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.sliced(b, e - b);
+}
+QString UCase(const QString& s) {
+    // Texts already in upper case (most codes and ranges) come back shared.
+    for (QChar c : s)
+        if (c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return s.toUpper();
+    return s;
+}
 QString LCase(const QString& s) { return s.toLower(); }
 int Len(const QString& s) { return static_cast<int>(s.size()); }
 
@@ -221,10 +273,18 @@ QString Join(const QStringList& items, const QString& delimiter) { return items.
 // ---- numbers --------------------------------------------------------------
 
 double Val(const QString& s) {
-    QString t;
-    t.reserve(s.size());
-    for (QChar c : s)
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) t += c;
+    // Blanks, tabs and line feeds count nowhere; most texts have none.
+    auto skipped = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+    };
+    QString stripped;
+    QStringView t(s);
+    if (std::any_of(s.begin(), s.end(), skipped)) {
+        stripped.reserve(s.size());
+        for (QChar c : s)
+            if (!skipped(c)) stripped += c;
+        t = stripped;
+    }
 
     if (t.size() >= 2 && t[0] == QLatin1Char('&')) {
         const QChar k = t[1].toUpper();
@@ -241,23 +301,11 @@ double Val(const QString& s) {
     }
 
     qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-    int digits = 0;
-    while (i < t.size() && isDigit(t[i])) { ++i; ++digits; }
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        ++i;
-        while (i < t.size() && isDigit(t[i])) { ++i; ++digits; }
-    }
-    if (digits == 0) return 0.0;
-    QString plain = t.left(i);
-    if (i < t.size() && (t[i].toUpper() == QLatin1Char('E') || t[i].toUpper() == QLatin1Char('D'))) {
-        qsizetype j = i + 1;
-        if (j < t.size() && (t[j] == QLatin1Char('+') || t[j] == QLatin1Char('-'))) ++j;
-        const qsizetype expStart = j;
-        while (j < t.size() && isDigit(t[j])) ++j;
-        if (j > expStart) plain += QLatin1Char('e') + t.mid(i + 1, j - i - 1);
-    }
-    return checkedDouble(plain);
+    const DecimalText n = readDecimal(t, i);
+    if (n.digits == 0) return 0.0;
+    double out = 0;
+    if (!decimalValue(t, n, out)) overflow();
+    return out;
 }
 
 bool IsNumeric(const Variant& v) {

@@ -29,6 +29,8 @@ int InStrRev(const QString& s, const QString& find, int start = -1,
              Compare compare = Compare::Binary);
 
 QString Trim(const QString& s);   // blanks (character 32) only
+// Trim without a copy: the part of s inside the blanks around it.
+QStringView TrimmedView(QStringView s);
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 QString UCase(const QString& s);

@@ -458,6 +458,25 @@ TEST(ValueRules, ByTypeAndItem) {
     EXPECT_TRUE(valueFindings({"ASMT_LCK", 8, "", "DATE"}, "20041301", true).isEmpty());
 }
 
+// The item pass rewrites a range between records; each check must read the range as it is now.
+TEST(ValueRules, RangeChangedBetweenChecksIsReadAgain) {
+    auto items = Layout({{"I3A", 7}, {"I3E", 7}, {"SUB_REQ", 3, "1,2,3"}});
+    clsMDSVar& item = *items->Item("SUB_REQ");
+    auto findings = [&](const QString& value) {
+        MDSErrorSet set;
+        CheckValueByType(item, value, *items, set, false);
+        return set.Count();
+    };
+    EXPECT_EQ(findings("4"), 1);
+    item.range = "1,2,3,4";
+    EXPECT_EQ(findings("4"), 0);
+    item.range[6] = QChar('5');  // changed in place
+    EXPECT_EQ(findings("4"), 1);
+    EXPECT_EQ(findings("3,5"), 0);  // a run of entries counts, as it always did
+    item.range = "numeric";
+    EXPECT_EQ(findings("012"), 0);
+}
+
 // Runs the checklist and therapy steps over a layout as the item pass does.
 QStringList runGroup(const std::vector<fixture::ItemSpec>& specs,
                      const QMap<QString, QString>& values) {

@@ -55,6 +55,11 @@ TEST(DateParsers, TimesAndDateTimes) {
     EXPECT_EQ(*ParseDateTime("05/19/2004 03:04:05 PM"), dt(2004, 5, 19, 15, 4, 5));
     EXPECT_EQ(*ParseDateTime("5/19/2004"), dt(2004, 5, 19));
     EXPECT_FALSE(ParseDateTime("05/19/2004  03:04").has_value());
+    // The day alone, by the same rules: a bad time refuses the whole text.
+    EXPECT_EQ(*ParseDateTimeDate("05/19/2004 11:59 PM"), QDate(2004, 5, 19));
+    EXPECT_EQ(*ParseDateTimeDate("5/9/2004"), QDate(2004, 5, 9));
+    for (const char* bad : {"05/19/2004 25:00", "05/19/2004 ", "02/30/2004", " 05/19/2004"})
+        EXPECT_FALSE(ParseDateTimeDate(bad).has_value()) << bad;
 
     EXPECT_TRUE(IsDate(" 05/19/2004 "));
     EXPECT_TRUE(IsDate(QDate(2004, 5, 19)));

@@ -52,6 +52,9 @@ TEST(Strings, TrimRemovesBlanksOnlyAndCaseAndFill) {
     EXPECT_EQ(LTrim("  a "), "a ");
     EXPECT_EQ(RTrim("  a "), "  a");
     EXPECT_EQ(Trim("\ta\t"), "\ta\t");
+    EXPECT_EQ(TrimmedView(u"  a b  "), u"a b");
+    EXPECT_EQ(TrimmedView(u"\ta "), u"\ta");
+    EXPECT_TRUE(TrimmedView(u"   ").isEmpty());
     EXPECT_EQ(UCase("o'Brien"), "O'BRIEN");
     EXPECT_EQ(LCase("ABC"), "abc");
     EXPECT_EQ(Len("abc"), 3);
@@ -87,6 +90,8 @@ TEST(Strings, ValReadsTheLeadingNumber) {
         {"&O17", 15},    {"", 0},        {"abc", 0},        {"-3.5", -3.5},  {"- 3", -3},
         {".5", 0.5},     {"1e3", 1000},  {"1e", 1},         {"1D2", 100},    {"1,000", 1},
         {"12-34", 12},   {"+7", 7},      {"0012", 12},      {"1.2.3", 1.2},  {"\t4\n2", 42},
+        {"-12 345", -12345},             {"123456789012345678", 123456789012345678.0},
+        {"12345678901234567890", 12345678901234567890.0},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(Val(c.text), c.value) << c.text;
 }
@@ -126,4 +131,7 @@ TEST(Strings, CIntAndCLngRoundHalfToEvenAndOverflowWith6) {
     EXPECT_EQ(errorOf([] { CLng(Variant::Null()); }), err::InvalidUseOfNull);
     EXPECT_EQ(errorOf([] { CDbl("1,5"); }), err::TypeMismatch);
     EXPECT_DOUBLE_EQ(CDbl(" -1.25 "), -1.25);
+    // Whole numbers round to the nearest double as any other text does.
+    EXPECT_EQ(CDbl("9007199254740993"), 9007199254740992.0);
+    EXPECT_EQ(CDbl("-000000000000000000012"), -12.0);
 }
