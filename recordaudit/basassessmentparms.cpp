@@ -36,13 +36,15 @@ bool rangeHasData(MDSVarCollection& items, const QString& from, const QString& t
 
 void DeriveAssessmentParms(const QString& record, MDSVarCollection& items, bool& hasAB,
                            bool& hasAC, bool& hasSdata, QString& locmdsfacop, QString& mdsRAPs,
-                           QString& mdsTandU, QString& aa8a, QString& aa8b, bool& hasab5) {
+                           QString& mdsTandU, QString& aa8a, QString& aa8b, bool& hasab5,
+                           QString* blankedRecord) {
     try {
         hasAB = false;
         hasAC = false;
         hasab5 = false;
         QString work = record;
         SplitRecordIntoItems(work, items);
+        if (blankedRecord) *blankedRecord = work;
         if (rt::Left(record, 2) == "X0") return;
 
         aa8a = mdsvalid::PlainNumber(rt::Val(Trim(items.Item("AA8A")->data)));

@@ -3,6 +3,7 @@
 #include "platform/runtime/strings.h"
 #include "recordaudit/mdserrordll.h"
 #include "recordaudit/mdsvalidsettings.h"
+#include "recordaudit/textis.h"
 
 #include <QStringList>
 
@@ -34,14 +35,14 @@ void clearGroup(ChecklistState& state) {
 
 bool mpafMinimum() {
     const QString option = mdsvalid::MPAFoption();
-    return option == u"M" || option == u"S";
+    return textIs(option, u"M") || textIs(option, u"S");
 }
 
 }  // namespace
 
 void CheckChecklistItem(const clsMDSVar& item, int position, const QString& value,
                         MDSVarCollection& items, MDSErrorSet& errorSet, ChecklistState& state) {
-    if (rt::TrimmedView(item.fld_type) != u"CHECKLIST") return;
+    if (!textIs(rt::TrimmedView(item.fld_type), u"CHECKLIST")) return;
     const bool last = item.checklistcnt == 1;
     if (state.extraData) {
         if (last) {
@@ -62,9 +63,9 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
     }
 
     const QString& G = state.groupValues;
-    const QString V = value;
+    const QString& V = value;
     if (r.i1.contains(position)) {
-        if (item.location != u"I1RR") return;
+        if (!textIs(item.location, u"I1RR")) return;
         if (G.contains('-') && trimmedValue != u"-" && !G.contains('1'))
             AddValidationError(-2, "Some items for item I1 are UTD, so I1rr must also be UTD.",
                                "ERROR", errorSet);
@@ -77,10 +78,10 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
     }
 
     if (!last) {
-        const QString noaLocation = Trim(item.checklist_noa);
+        const QStringView noaLocation = rt::TrimmedView(item.checklist_noa);
         if (!noaLocation.isEmpty() && mpafMinimum()) {
             const QString option = mdsvalid::MPAFoption();
-            if (const auto* noa = items.Find(noaLocation)) {
+            if (const auto* noa = items.Find(noaLocation.toString())) {
                 const bool optional = ((*noa)->MPAFoption == u"S" && option == u"M") ||
                                       ((*noa)->mpafstate == u"S" && option == u"S");
                 if (optional && V == u"0") state.blankList += item.location + ";";
@@ -89,12 +90,12 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
         return;
     }
 
-    if (V == u"1" && G.size() >= 2) {
+    if (textIs(V, u"1") && G.size() >= 2) {
         const bool exempt =
             r.j3.contains(position) || r.at3.contains(position) || r.at4.contains(position);
         if (!exempt) {
             for (const auto& [optionPos, optionValue] : state.groupItems) {
-                if (optionPos == position || optionValue != u"1") continue;
+                if (optionPos == position || !textIs(optionValue, u"1")) continue;
                 const auto& option = items.Item(optionPos);
                 AddValidationError(
                     static_cast<std::int16_t>(optionPos),
@@ -102,7 +103,7 @@ void CheckChecklistItem(const clsMDSVar& item, int position, const QString& valu
                     "ERROR", errorSet, option->location, option->form_desc);
             }
         }
-    } else if (V == u"0" && G.size() >= 2) {
+    } else if (textIs(V, u"0") && G.size() >= 2) {
         if (!G.contains('1'))
             AddValidationError(
                 static_cast<std::int16_t>(position),

@@ -1,11 +1,13 @@
 #include "recordaudit/basitemactivity.h"
 
 #include "platform/runtime/error.h"
+#include "platform/runtime/strings.h"
 #include "recordaudit/baschecklist.h"
 #include "recordaudit/basmdsvalidshare.h"
 #include "recordaudit/basvaluerules.h"
 #include "recordaudit/mdserrordll.h"
 #include "recordaudit/mdsvalidsettings.h"
+#include "recordaudit/textis.h"
 
 #include <exception>
 #include <memory>
@@ -21,19 +23,58 @@ bool codeIn(const QString& code, const char* letters) {
     return false;
 }
 
-bool is(const QString& s, const char* text) { return s == QLatin1String(text); }
-
-QString trimmed(const QString& s) {
-    int b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
-    return (b == 0 && e == s.size()) ? s : s.mid(b, e - b);
+// The size test first: most comparisons of the pass fail on it, without a call.
+template <std::size_t N>
+bool is(QStringView s, const char (&text)[N]) {
+    return s.size() == qsizetype(N - 1) && s == QLatin1String(text, N - 1);
 }
 
-bool allOf(const QString& s, QChar c) {
+bool allOf(QStringView s, QChar c) {
     for (QChar x : s)
         if (x != c) return false;
     return true;
+}
+
+}  // namespace
+
+// What the pass treats specially about an item, read from its location once
+// and kept with the location text it was read from.
+struct ItemRoles {
+    QString source;
+    bool fatalWhenMissing = false;  // RES_ID, AA1C, AA5A
+    bool sectionS = false;
+    bool t3 = false;                // T3MDCR, T3STATE
+    bool ab2 = false;
+    bool priorDate = false;         // P_REC_DT
+    bool noBlankReport = false;     // A3B, CARE_LCK: never "should be blank"
+    bool lockDate = false;          // ASMT_LCK
+    bool mpafList = false;          // among the items MPAF "S" lets be blank
+    bool therapy = false;           // minutes checked against the days before
+
+    explicit ItemRoles(const QString& location) : source(location) {
+        const QString& l = location;
+        fatalWhenMissing = is(l, "RES_ID") || is(l, "AA1C") || is(l, "AA5A");
+        sectionS = is(l, "S");
+        t3 = is(l, "T3MDCR") || is(l, "T3STATE");
+        ab2 = is(l, "AB2");
+        priorDate = is(l, "P_REC_DT");
+        noBlankReport = is(l, "A3B") || is(l, "CARE_LCK");
+        lockDate = is(l, "ASMT_LCK");
+        mpafList = QLatin1String("G6F;H2E;H3J;J1P;K5I;").contains(rt::TrimmedView(l));
+        therapy = is(l, "P1BAB") || is(l, "P1BBB") || is(l, "P1BCB") || is(l, "P1BDB") ||
+                  is(l, "P1BEB") || is(l, "T1D");
+    }
+    bool reads(const QString& location) const {
+        return location.constData() == source.constData() && location.size() == source.size();
+    }
+};
+
+namespace {
+
+const ItemRoles& rolesOf(const clsMDSVar& item) {
+    if (!item.roles || !item.roles->reads(item.location))
+        item.roles = std::make_shared<const ItemRoles>(item.location);
+    return *item.roles;
 }
 
 bool isQuarterly(const QString& kind) { return is(kind, "Q") || is(kind, "QO"); }
@@ -119,7 +160,7 @@ public:
     }
 
     // True when the record's kind does not collect the item.
-    bool inactive(const clsMDSVar& v) const {
+    bool inactive(const clsMDSVar& v, const ItemRoles& roles) const {
         bool inactive = false;
         switch (mode_) {
         case Mode::None: break;
@@ -137,10 +178,9 @@ public:
                        (is(v.mpafstate, "X") && codeIn(v.MPAFoption, "SBI"));
             break;
         }
-        if (ab2Collected_ && is(v.location, "AB2")) inactive = false;
-        if (priorDateCollected_ && is(v.location, "P_REC_DT")) inactive = false;
-        if (t3Collected_ && (is(v.location, "T3MDCR") || is(v.location, "T3STATE")))
-            inactive = false;
+        if (ab2Collected_ && roles.ab2) inactive = false;
+        if (priorDateCollected_ && roles.priorDate) inactive = false;
+        if (t3Collected_ && roles.t3) inactive = false;
         return inactive;
     }
 
@@ -162,8 +202,9 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
                     bool includeSectS, const QString& mdsTandU, bool IgnoreValueShouldBeBlank,
                     bool IgnoreExtraData) {
     try {
-        const bool inactivation = is(trimmed(items.Item(QStringLiteral("REC_ID"))->data), "X0");
-        const bool assessment = is(trimmed(items.Item(QStringLiteral("REC_ID"))->data), "B0");
+        const QStringView recId = rt::TrimmedView(items.Item(QStringLiteral("REC_ID"))->data);
+        const bool inactivation = is(recId, "X0");
+        const bool assessment = is(recId, "B0");
         // A blank submission-required flag is allowed on modifications and inactivations.
         items.Item(QStringLiteral("SUB_REQ"))->range =
             assessment ? QStringLiteral("1,2,3") : QStringLiteral("1,2,3,sp");
@@ -186,27 +227,31 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
         const int last = items.Count() - 2;  // the line-end items are not checked
         for (int i = 1; i <= last; ++i) {
             const clsMDSVar& v = *items.Item(i);
-            const QString value = v.data.left(v.length < 0 ? 0 : v.length);
+            const ItemRoles& roles = rolesOf(v);
+            // The item's first `length` characters; nearly always all of them, shared.
+            const qsizetype width = v.length < 0 ? 0 : v.length;
+            QString cut;
+            const QString& value = v.data.size() <= width ? v.data : (cut = v.data.left(width));
             bool inactive = false;
             QString typePrefix;
 
             if (!inactivation) {
-                if (is(v.location, "RES_ID") || is(v.location, "AA1C") || is(v.location, "AA5A"))
+                if (roles.fatalWhenMissing)
                     typePrefix = QStringLiteral("FATAL ");
-                inactive = kindRule.inactive(v);
-                if (is(v.location, "S")) inactive = !includeSectS;
+                inactive = kindRule.inactive(v, roles);
+                if (roles.sectionS) inactive = !includeSectS;
                 if (i >= ranges->va01a && i <= ranges->vb4) inactive = !rapCollected;
                 if (i >= ranges->t1aa && i <= ranges->t3state) inactive = noT;
                 if (i >= ranges->u01ra && i <= ranges->u18ndc) inactive = noU;
-                if (quarterlyNotMpaf && (is(v.location, "T3MDCR") || is(v.location, "T3STATE")))
+                if (quarterlyNotMpaf && roles.t3)
                     inactive = false;
             }
 
-            const QString t = trimmed(value);
+            const QStringView t = rt::TrimmedView(value);
             bool blank = t.isEmpty() || is(t, "//*") ||
                          (value.size() == v.length && (allOf(value, QLatin1Char('&')) ||
                                                        allOf(value, QLatin1Char('*'))));
-            if (!blank && !inactivation && is(v.location, "S"))
+            if (!blank && !inactivation && roles.sectionS)
                 blank = allOf(value, QLatin1Char('&')) || allOf(value, QLatin1Char('*'));
 
             const bool skipped = is(v.skipme, "Y");
@@ -221,7 +266,7 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
                     } else if (reportShouldBeBlank) {
                         if (IgnoreExtraData)
                             checklist.extraData = true;
-                        else if (!is(v.location, "A3B") && !is(v.location, "CARE_LCK"))
+                        else if (!roles.noBlankReport)
                             AddValidationError(
                                 static_cast<std::int16_t>(i),
                                 "The value is out of range; the field should be blank. (" + value +
@@ -241,10 +286,8 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
                 const bool mayBeBlank = v.skipme.isEmpty() && RangeAllowsBlank(v);
                 if (!skipped && !inactive && !mayBeBlank) {
                     const bool exempt =
-                        (is(v.location, "AB2") && !is(AA8a, "08")) || is(v.location, "ASMT_LCK") ||
-                        is(v.location, "CARE_LCK") || is(v.location, "A3B") ||
-                        (is(mpafSetting, "M") && is(v.MPAFoption, "S") &&
-                         QLatin1String("G6F;H2E;H3J;J1P;K5I;").contains(trimmed(v.location)));
+                        (roles.ab2 && !is(AA8a, "08")) || roles.lockDate || roles.noBlankReport ||
+                        (is(mpafSetting, "M") && is(v.MPAFoption, "S") && roles.mpafList);
                     if (!exempt)
                         AddValidationError(static_cast<std::int16_t>(i),
                                            QStringLiteral("A value is required for this field."),
@@ -254,8 +297,8 @@ void CheckItemValue(MDSVarCollection& items, MDSErrorSet& errorSet, const QStrin
             }
 
             CheckChecklistItem(v, i, value, items, errorSet, checklist);
-            if (!checklist.extraData) CheckTherapyMinutes(v, i, items, errorSet);
-            if (trimmed(v.fld_type) != QLatin1String("CHECKLIST")) checklist.extraData = false;
+            if (roles.therapy && !checklist.extraData) CheckTherapyMinutes(v, i, items, errorSet);
+            if (!textIs(rt::TrimmedView(v.fld_type), u"CHECKLIST")) checklist.extraData = false;
         }
     } catch (const rt::Error& e) {
         mdsvalid::ShowLibraryMessage(e.description(), false);

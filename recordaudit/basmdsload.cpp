@@ -2,6 +2,7 @@
 
 #include "platform/jet/jet.h"
 #include "platform/runtime/strings.h"
+#include "recordaudit/textis.h"
 
 #include <algorithm>
 
@@ -134,14 +135,22 @@ void SplitRecordIntoItems(QString& record, MDSVarCollection& items) {
             QStringView value = rt::TrimmedView(chunk);
             const bool keepBlanks = (i >= i3a && i <= i3e) || i == aa5b;
             position += item.length;
-            if (value == u"*" || value == u"//*") {
+            if (textIs(value, u"*") || textIs(value, u"//*")) {
                 record.replace(from, width, QString(width, QChar(' ')));
                 item.data = keepBlanks ? rt::Space(item.length) : QStringLiteral("");
                 continue;
             }
             if (keepBlanks) value = chunk;
             // Most items hold what they held in the record before: keep that copy.
-            if (item.data.isNull() || item.data != value) item.data = value.toString();
+            // Another value goes into the item's own room when it has one.
+            if (item.data.isNull() || item.data.size() != value.size() || item.data != value) {
+                if (item.data.isDetached() && item.data.capacity() >= value.size()) {
+                    item.data.resize(value.size());
+                    std::copy(value.begin(), value.end(), item.data.data());
+                } else {
+                    item.data = value.toString();
+                }
+            }
         }
     } catch (...) {
     }

@@ -1,9 +1,11 @@
 #include "recordaudit/basvaluerules.h"
 
+#include "platform/runtime/error.h"
 #include "platform/runtime/strings.h"
 #include "recordaudit/basheadertrailer.h"
 #include "recordaudit/basmdsvalidshare.h"
 #include "recordaudit/mdserrordll.h"
+#include "recordaudit/textis.h"
 
 #include <QStringList>
 #include <memory>
@@ -89,6 +91,24 @@ bool listedRun(QStringView list, QStringView text) {
     return false;
 }
 
+// The largest number `width` nines make.
+double largestOfWidth(int width) {
+    if (width >= 1 && width <= 15) {
+        double p = 1;
+        for (int i = 0; i < width; ++i) p *= 10;
+        return p - 1;  // exact below 2^53
+    }
+    return rt::String(width, QChar('9')).toDouble();
+}
+
+// value == `zeros` zeros followed by digits, without building the text.
+bool isZeroPadded(const QString& value, int zeros, const QString& digits) {
+    if (value.size() != zeros + digits.size()) return false;
+    for (int k = 0; k < zeros; ++k)
+        if (value[k] != QLatin1Char('0')) return false;
+    return QStringView(value).sliced(zeros) == digits;
+}
+
 }  // namespace
 
 // The parts of an item's range the value check asks about on every record.
@@ -118,7 +138,7 @@ struct RangeReading {
     bool lists(QStringView value) const {
         if (value.contains(u',')) return listedRun(rt::TrimmedView(upper), value);
         for (QStringView entry : entries)
-            if (entry == value) return true;
+            if (entry.size() == value.size() && entry == value) return true;
         return false;
     }
 };
@@ -149,12 +169,12 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
             report("The '-' (UTD) character is not allowed for this field.", value);
         return;
     }
-    if (!HasNoLowerCase(value) && loc != u"FAC_DOC_CD" && loc != u"S")
+    if (!HasNoLowerCase(value) && !textIs(loc, u"FAC_DOC_CD") && !textIs(loc, u"S"))
         report("The value is required to be upper case.", value);
 
-    if (rt::TrimmedView(item.fld_type) == u"DATE") {
+    if (textIs(rt::TrimmedView(item.fld_type), u"DATE")) {
         QString date = Mid(value, 5, 2) + "/" + Mid(value, 7, 2) + "/" + Mid(value, 1, 4);
-        if (loc == "AA3") {
+        if (textIs(loc, u"AA3")) {
             const QString t = Trim(value);
             if (t.size() == 6)
                 date = Mid(t, 5, 2) + "/  /" + Mid(t, 1, 4);
@@ -168,7 +188,7 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
             if (Mid(probe, 4, 2) == "  ") probe = Mid(probe, 1, 3) + "01" + Mid(probe, 6);
             valid = mdsvalid::ReadDate(probe).isValid();
         }
-        if (!valid && !(IgnoreExtraData && (loc == "ASMT_LCK" || loc == "CARE_LCK")))
+        if (!valid && !(IgnoreExtraData && (textIs(loc, u"ASMT_LCK") || textIs(loc, u"CARE_LCK"))))
             report("The value is not a valid date.", date);
         return;
     }
@@ -179,10 +199,13 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
             return;
         }
         const double number = rt::CDbl(rt::Variant(value));
-        const double largest = rt::String(item.length, QChar('9')).toDouble();
-        if (number > largest || number < 0) report("The numeric value is out of range.", value);
+        if (number > largestOfWidth(item.length) || number < 0)
+            report("The numeric value is out of range.", value);
         const QString digits = mdsvalid::PlainNumber(number);
-        if (rt::String(item.length - digits.size(), QChar('0')) + digits != value)
+        const int zeros = item.length - static_cast<int>(digits.size());
+        if (zeros < 0)  // a number wider than its item ends the pass
+            throw rt::Error(rt::err::InvalidProcedureCall, "Invalid procedure call or argument");
+        if (!isZeroPadded(value, zeros, digits))
             report("The numeric value must contain leading zeros.", value);
         return;
     }
@@ -192,7 +215,7 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
             i <= items.Item(QStringLiteral("I3E"))->ExportOrder &&
             !IsValidIcd9Code(value))
             report("The value is not a valid ICD9 code.", value);
-        if (loc == "AA5A") {
+        if (textIs(loc, u"AA5A")) {
             const QString t = Trim(value);
             if (t.size() < 9) report("The SSN must contain 9 digits.", value);
             if (rt::Left(t, 3) == "000") report("The SSN cannot start with 000.", value);
@@ -206,9 +229,9 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
                 report("The SSN cannot be all 9s.", value);
             else if (t == "123456789")
                 report("The SSN cannot be 123456789.", value);
-        } else if (loc == "AA5B") {
+        } else if (textIs(loc, u"AA5B")) {
             for (const QString& finding : medicareFindings(value)) report(finding, value);
-        } else if (loc == "AA6A" || loc == "AA6B") {
+        } else if (textIs(loc, u"AA6A") || textIs(loc, u"AA6B")) {
             if (Trim(value).contains(QLatin1Char(' ')) || value.contains(QLatin1Char('-')))
                 report("The value cannot have a '-' or a space.", value);
         }
@@ -216,8 +239,8 @@ void CheckValueByType(const clsMDSVar& item, const QString& value, MDSVarCollect
     }
 
     if (!range.alphanumeric) {
-        const QString t = Trim(value);
-        if (!range.lists(t)) report("The value is out of range.", t);
+        const QStringView t = rt::TrimmedView(value);
+        if (!range.lists(t)) report("The value is out of range.", t.toString());
         return;
     }
 

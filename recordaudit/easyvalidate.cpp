@@ -162,12 +162,17 @@ void CheckRecordFile(const QString& inputFile, const QString& reportFile, bool I
                 } else {
                     increment(running);
                     increment(data);
+                    // The items stay as the parameters' pass cut them: the record
+                    // check takes the cut record and does not cut it again.
+                    QString cut;
+                    bool isCut = false;
                     guarded([&] {
                         DeriveAssessmentParms(line, *mdsVars, hasAB, hasAC, hasSdata, facOp, raps,
-                                              tandU, aa8a, aa8b, hasab5);
+                                              tandU, aa8a, aa8b, hasab5, &cut);
+                        isCut = true;
                     });
-                    CheckDataRecord(line, *mdsVars, hasAB, hasAC, errors, true, QString(),
-                                    raps == QLatin1String("*"), true, true, tandU,
+                    CheckDataRecord(isCut ? cut : line, *mdsVars, hasAB, hasAC, errors, true,
+                                    QString(), raps == QLatin1String("*"), !isCut, true, tandU,
                                     Include_Warnings, AllowRapsOnOM, IgnoreExtraData);
                     report.block("Error(s) for an assessment record.  (" +
                                      rt::Trim(rt::Mid(line, 167, 18)) + ", line " + number + "):",

@@ -58,23 +58,41 @@ QString notValidDate(const QString& name, const QString& date) {
 
 }  // namespace
 
-void CheckDateOrder(const QString& nameA, const QString& nameB, const QString& dateA,
-                    const QString& dateB, MDSErrorSet& errorSet, const QString& op) {
+DateReading ReadDateForOrder(const QString& date) {
+    DateReading r;
     try {
-        if (isDatePlaceholder(dateA) || isDatePlaceholder(dateB)) return;
-        const QString a = slashForm(dateA);
-        const QString b = slashForm(dateB);
-        if (isFilledPlaceholder(a) || isFilledPlaceholder(b)) return;
-        if (!IsValidMDSDate(a)) {
-            AddValidationError(-1, notValidDate(nameA, a), "ERROR", errorSet);
+        if (isDatePlaceholder(date)) return r;
+        r.slash = slashForm(date);
+        if (isFilledPlaceholder(r.slash)) {
+            r.state = DateReading::State::Filled;
+        } else if (!IsValidMDSDate(r.slash)) {
+            r.state = DateReading::State::Invalid;
+        } else {
+            r.state = DateReading::State::Valid;
+            r.date = mdsvalid::ReadDate(r.slash);
+        }
+    } catch (...) {
+        r.state = DateReading::State::Placeholder;  // an unreadable text is passed over
+    }
+    return r;
+}
+
+void CheckDateOrder(QAnyStringView nameA, QAnyStringView nameB, const DateReading& dateA,
+                    const DateReading& dateB, MDSErrorSet& errorSet, QAnyStringView op) {
+    using State = DateReading::State;
+    try {
+        if (dateA.state == State::Placeholder || dateB.state == State::Placeholder) return;
+        if (dateA.state == State::Filled || dateB.state == State::Filled) return;
+        if (dateA.state == State::Invalid) {
+            AddValidationError(-1, notValidDate(nameA.toString(), dateA.slash), "ERROR", errorSet);
             return;
         }
-        if (!IsValidMDSDate(b)) {
-            AddValidationError(-1, notValidDate(nameB, b), "ERROR", errorSet);
+        if (dateB.state == State::Invalid) {
+            AddValidationError(-1, notValidDate(nameB.toString(), dateB.slash), "ERROR", errorSet);
             return;
         }
-        const QDate da = mdsvalid::ReadDate(a);
-        const QDate db = mdsvalid::ReadDate(b);
+        const QDate& da = dateA.date;
+        const QDate& db = dateB.date;
         bool holds;
         if (op == QLatin1String("<="))
             holds = db <= da;
@@ -88,11 +106,18 @@ void CheckDateOrder(const QString& nameA, const QString& nameB, const QString& d
             return;
         if (!holds)
             AddValidationError(-1,
-                               "Date " + nameB + "(" + b + ") must be " + op + " to date " + nameA +
-                                   "(" + a + ").",
+                               "Date " + nameB.toString() + "(" + dateB.slash + ") must be " +
+                                   op.toString() + " to date " + nameA.toString() + "(" +
+                                   dateA.slash + ").",
                                "ERROR", errorSet);
     } catch (...) {
     }
+}
+
+void CheckDateOrder(const QString& nameA, const QString& nameB, const QString& dateA,
+                    const QString& dateB, MDSErrorSet& errorSet, const QString& op) {
+    CheckDateOrder(QAnyStringView(nameA), QAnyStringView(nameB), ReadDateForOrder(dateA),
+                   ReadDateForOrder(dateB), errorSet, QAnyStringView(op));
 }
 
 void CheckDateWindow(const QString& nameA, const QString& nameB, const QString& dateA,

@@ -4,6 +4,8 @@
 #include "recordaudit/clserror.h"
 #include "recordaudit/clsmdsvar.h"
 
+#include <QAnyStringView>
+#include <QDate>
 #include <QString>
 #include <cstdint>
 
@@ -16,6 +18,19 @@ void AddValidationError(std::int16_t order, const QString& message, const QStrin
 // Date B must stand in the relation op ("<=", "<", ">=", ">") to date A.
 void CheckDateOrder(const QString& nameA, const QString& nameB, const QString& dateA,
                     const QString& dateB, MDSErrorSet& errorSet, const QString& op);
+
+// A date text as the date-order edit reads it, for a record check that
+// compares each date with several others and reads it only once.
+struct DateReading {
+    enum class State { Placeholder, Filled, Invalid, Valid };
+    State state = State::Placeholder;
+    QString slash;  // MM/DD/YYYY
+    QDate date;
+};
+DateReading ReadDateForOrder(const QString& date);
+// The same edit as above on dates read before.
+void CheckDateOrder(QAnyStringView nameA, QAnyStringView nameB, const DateReading& dateA,
+                    const DateReading& dateB, MDSErrorSet& errorSet, QAnyStringView op);
 // A warning when date B lies more than days after date A; name B "Now"
 // means date B is today.
 void CheckDateWindow(const QString& nameA, const QString& nameB, const QString& dateA,

@@ -198,14 +198,13 @@ QString RTrim(const QString& s) {
     return s.left(e);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
-
-QStringView TrimmedView(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == QLatin1Char(' ')) ++b;
-    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
-    return s.sliced(b, e - b);
+QString Trim(const QString& s) {
+    // Nothing to cut: the same text, shared, as the two cuts would give it.
+    if (s.isEmpty() || (s.front() != QLatin1Char(' ') && s.back() != QLatin1Char(' ')))
+        return s;
+    return LTrim(RTrim(s));
 }
+
 QString UCase(const QString& s) {
     // Texts already in upper case (most codes and ranges) come back shared.
     for (QChar c : s)

@@ -29,8 +29,14 @@ int InStrRev(const QString& s, const QString& find, int start = -1,
              Compare compare = Compare::Binary);
 
 QString Trim(const QString& s);   // blanks (character 32) only
-// Trim without a copy: the part of s inside the blanks around it.
-QStringView TrimmedView(QStringView s);
+// Trim without a copy: the part of s inside the blanks around it. Inline:
+// the record passes call it for every item.
+inline QStringView TrimmedView(QStringView s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == QLatin1Char(' ')) ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' ')) --e;
+    return s.sliced(b, e - b);
+}
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);
 QString UCase(const QString& s);
