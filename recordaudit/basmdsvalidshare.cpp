@@ -3,10 +3,8 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/ui.h"
-#include "platform/win/win.h"
 #include "recordaudit/mdsvalidsettings.h"
-
-#include <QFileInfo>
+#include "shared/shareable.h"
 
 bool IsValidMDSDate(const QString& date) {
     try {
@@ -27,15 +25,7 @@ QString AppendBackslash(const QString& path) {
     return path + QLatin1Char('/');
 }
 
-bool FileExists(const QString& pathAndFile) {
-    try {
-        if (rt::Trim(pathAndFile).isEmpty()) return false;
-        const QFileInfo info(win::ResolvePath(pathAndFile));
-        return info.exists() && info.isFile() && !info.isHidden();
-    } catch (...) {
-        return false;
-    }
-}
+bool FileExists(const QString& pathAndFile) { return mds::FileExists(pathAndFile); }
 
 namespace mdsvalid {
 
